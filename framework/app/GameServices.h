@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+class BaseApp;
+class Variant;
+
+// What the framework needs from the game side. The framework declares these and the game
+// application defines them; the test support library defines its own.
+
+// The process-wide application, created on the first call; never null.
+BaseApp* GetApp();
+// The application, or null while GetApp() has not created it.
+BaseApp* GetAppIfCreated();
+// The application's title: the window title and the name of the save folder.
+std::string GetAppName();

@@ -1,0 +1,42 @@
+#include "core/ScalarMath.h"
+
+#include <cstdlib>
+
+void ClampInPlace(float& v, float min, float max) {
+  if (min > v) {
+    v = min;
+  } else if (v > max) {
+    v = max;
+  }
+}
+
+void StepTowards(float& v, float target, float step) {
+  if (v > target) {
+    v -= step;
+    if (target > v) {
+      v = target;
+    }
+  } else {
+    v += step;
+    if (v > target) {
+      v = target;
+    }
+  }
+}
+
+int32_t SignOfFloat(float x) {
+  if (x > 0.0f) {
+    return 1;
+  }
+  return x < 0.0f ? -1 : 0;
+}
+
+int32_t PositiveModulo(int32_t a, int32_t b) {
+  // Guard the two quotients that C++ leaves undefined: by 0, and INT_MIN by -1 (whose
+  // remainder is 0 anyway). 64 bits keep |INT_MIN| representable.
+  if (b == 0 || b == -1) {
+    return 0;
+  }
+  const int64_t r = a % b;
+  return static_cast<int32_t>(r < 0 ? r + std::abs(static_cast<int64_t>(b)) : r);
+}

@@ -1,0 +1,220 @@
+#include "core/Variant.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "app/ErrorReport.h"
+#include "core/GeometryText.h"
+#include "core/InterpolationCurve.h"
+#include "core/TextFormat.h"
+#include "graphics/Color.h"
+
+namespace {
+
+// Truncates toward zero and keeps the low 32 bits, going through 64 bits so that values
+// beyond the 32-bit range (or NaN) never make the float-to-integer conversion undefined.
+uint32_t TruncateToLow32Bits(float value) {
+  constexpr float kInt64Limit = 9.2233720e18f;
+  if (!(value > -kInt64Limit && value < kInt64Limit)) {
+    return 0;
+  }
+  return static_cast<uint32_t>(static_cast<int64_t>(value));
+}
+
+}  // namespace
+
+uint32_t VariantKindSize(uint32_t kind) {
+  switch (kind) {
+    case VARIANT_FLOAT:
+    case VARIANT_UINT32:
+    case VARIANT_INT32: return 4;
+    case VARIANT_VEC2: return 8;
+    case VARIANT_VEC3: return 12;
+    case VARIANT_RECT: return 16;
+    default: return 0;
+  }
+}
+
+Variant::Variant(const Variant& other)
+    : m_kind(other.m_kind), m_pointer(other.m_pointer), m_value(other.m_value), m_text(other.m_text) {}
+
+Variant::~Variant() = default;
+
+template <typename T>
+T& Variant::ValueAs(uint32_t kind, T& member) {
+  if (m_kind == VARIANT_UNSET) {
+    m_kind = kind;
+    m_value = Value();
+    FireChanged();
+  }
+  return member;
+}
+
+float& Variant::GetFloat() { return ValueAs(VARIANT_FLOAT, m_value.f); }
+Vec2& Variant::GetVec2() { return ValueAs(VARIANT_VEC2, m_value.vec2); }
+Vec3& Variant::GetVec3() { return ValueAs(VARIANT_VEC3, m_value.vec3); }
+uint32_t& Variant::GetUInt32() { return ValueAs(VARIANT_UINT32, m_value.u32); }
+int32_t& Variant::GetInt32() { return ValueAs(VARIANT_INT32, m_value.i32); }
+Rect& Variant::GetRect() { return ValueAs(VARIANT_RECT, m_value.rect); }
+
+void Variant::SetFloat(float value) {
+  m_kind = VARIANT_FLOAT;
+  m_value.f = value;
+  FireChanged();
+}
+
+void Variant::SetText(const std::string& value) {
+  m_kind = VARIANT_TEXT;
+  if (&value != &m_text) {
+    m_text = value;
+  }
+  FireChanged();
+}
+
+void Variant::SetVec2(const Vec2& value) {
+  m_kind = VARIANT_VEC2;
+  m_value.vec2 = value;
+  FireChanged();
+}
+
+void Variant::SetVec3(const Vec3& value) {
+  m_kind = VARIANT_VEC3;
+  m_value.vec3 = value;
+  FireChanged();
+}
+
+void Variant::SetUInt32(uint32_t value) {
+  m_kind = VARIANT_UINT32;
+  m_value.u32 = value;
+  FireChanged();
+}
+
+void Variant::SetInt32(int32_t value) {
+  m_kind = VARIANT_INT32;
+  m_value.i32 = value;
+  FireChanged();
+}
+
+void Variant::SetRect(const Rect& value) {
+  m_kind = VARIANT_RECT;
+  m_value.rect = value;
+  FireChanged();
+}
+
+void Variant::SetEntity(Entity* value) {
+  m_kind = VARIANT_ENTITY;
+  m_pointer = value;
+  FireChanged();
+}
+
+void Variant::SetComponent(EntityComponent* value) {
+  m_kind = VARIANT_COMPONENT;
+  m_pointer = value;
+  FireChanged();
+}
+
+void Variant::SetFromBytes(uint32_t kind, const void* bytes) {
+  m_kind = kind;
+  std::memcpy(&m_value, bytes, VariantKindSize(kind));
+  FireChanged();
+}
+
+void Variant::Assign(const Variant& other) {
+  switch (other.m_kind) {
+    case VARIANT_FLOAT:
+    case VARIANT_VEC2:
+    case VARIANT_VEC3:
+    case VARIANT_UINT32:
+    case VARIANT_RECT:
+    case VARIANT_INT32: SetFromBytes(other.m_kind, &other.m_value); break;
+    case VARIANT_ENTITY:
+    case VARIANT_COMPONENT:
+      m_kind = other.m_kind;
+      m_pointer = other.m_pointer;
+      FireChanged();
+      break;
+    case VARIANT_TEXT: SetText(other.m_text); break;
+    default: break;
+  }
+  FireChanged();
+}
+
+void Variant::Replace(const Variant& other) {
+  m_kind = other.m_kind;
+  m_pointer = other.m_pointer;
+  m_value = other.m_value;
+  if (&other != this) {
+    m_text = other.m_text;
+  }
+  FireChanged();
+}
+
+VariantChangeSignal& Variant::ChangeSignal() {
+  if (!m_changeSignal) {
+    m_changeSignal = std::make_unique<VariantChangeSignal>();
+  }
+  return *m_changeSignal;
+}
+
+void Variant::ResetKindAndSignal() {
+  m_kind = VARIANT_UNSET;
+  m_changeSignal.reset();
+}
+
+void Variant::FireChanged() {
+  if (m_changeSignal) {
+    (*m_changeSignal)(this);
+  }
+}
+
+std::string Variant::ToText() const {
+  switch (m_kind) {
+    case VARIANT_FLOAT: return FloatToText(m_value.f);
+    case VARIANT_TEXT: return m_text;
+    case VARIANT_VEC2: return Vec2ToText(m_value.vec2);
+    case VARIANT_VEC3: return Vec3ToText(m_value.vec3);
+    case VARIANT_UINT32: return UIntToText(m_value.u32);
+    case VARIANT_INT32: return IntToText(m_value.i32);
+    case VARIANT_RECT: return RectToText(m_value.rect);
+    case VARIANT_ENTITY: return "An entity";
+    case VARIANT_COMPONENT: return "A component";
+    default: return "Unknown";
+  }
+}
+
+void Variant::Interpolate(const Variant& from, Variant& to, float t, uint32_t interpolation) {
+  const float shaped = ShapeInterpolation(t, interpolation);
+  switch (from.m_kind) {
+    case VARIANT_FLOAT: {
+      const float a = from.m_value.f;
+      m_value.f = a + (to.GetFloat() - a) * shaped;
+      break;
+    }
+    case VARIANT_VEC2: {
+      const Vec2 a = from.m_value.vec2;
+      const Vec2& b = to.GetVec2();
+      m_value.vec2 = Vec2(a.x + (b.x - a.x) * shaped, a.y + (b.y - a.y) * shaped);
+      break;
+    }
+    case VARIANT_UINT32: {
+      const uint32_t a = from.m_value.u32;
+      const uint32_t b = to.GetUInt32();
+      if (IsColorInterpolation(interpolation)) {
+        m_value.u32 = LerpColor(a, b, shaped);
+      } else {
+        const float fa = static_cast<float>(a);
+        m_value.u32 = TruncateToLow32Bits(fa + (static_cast<float>(b) - fa) * shaped);
+      }
+      break;
+    }
+    case VARIANT_INT32: {
+      const float a = static_cast<float>(from.m_value.i32);
+      const float b = static_cast<float>(to.GetInt32());
+      m_value.i32 = static_cast<int32_t>(TruncateToLow32Bits(a + (b - a) * shaped));
+      break;
+    }
+    default: ReportError("Interpolate: Don't handle this combination yet"); return;
+  }
+  m_kind = from.m_kind;
+  FireChanged();
+}

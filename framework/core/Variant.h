@@ -1,0 +1,148 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <boost/signals2/signal.hpp>
+
+#include "core/Rect.h"
+#include "core/Vec2.h"
+#include "core/Vec3.h"
+
+class Entity;
+class EntityComponent;
+class Variant;
+
+// The numbers are stored in files and packets and must not change.
+enum VariantKind : uint32_t {
+  VARIANT_UNSET = 0,
+  VARIANT_FLOAT = 1,
+  VARIANT_TEXT = 2,
+  VARIANT_VEC2 = 3,
+  VARIANT_VEC3 = 4,
+  VARIANT_UINT32 = 5,
+  VARIANT_ENTITY = 6,
+  VARIANT_COMPONENT = 7,
+  VARIANT_RECT = 8,
+  VARIANT_INT32 = 9,
+};
+
+// Bytes of the fixed-size kinds' values; 0 for every other number, text included.
+uint32_t VariantKindSize(uint32_t kind);
+
+// Fired with the changed Variant. Any callable may listen; to make one Variant follow another:
+//   source.ChangeSignal().connect([&follower](Variant* v) { follower.Assign(*v); });
+using VariantChangeSignal = boost::signals2::signal<void(Variant*)>;
+
+// The framework's one typed value: a kind, a value of that kind, and a change signal that is
+// created the first time somebody asks for it.
+class Variant {
+public:
+  Variant() = default;
+  // Copies kind, pointer, value and text; the copy has no signal of its own.
+  Variant(const Variant& other);
+  Variant& operator=(const Variant&) = delete;
+  ~Variant();
+
+  explicit Variant(float value) { SetFloat(value); }
+  explicit Variant(const std::string& value) { SetText(value); }
+  explicit Variant(const char* value) { SetText(value); }
+  explicit Variant(const Vec2& value) { SetVec2(value); }
+  explicit Variant(const Vec3& value) { SetVec3(value); }
+  explicit Variant(uint32_t value) { SetUInt32(value); }
+  explicit Variant(int32_t value) { SetInt32(value); }
+  explicit Variant(const Rect& value) { SetRect(value); }
+  explicit Variant(Entity* value) { SetEntity(value); }
+  explicit Variant(EntityComponent* value) { SetComponent(value); }
+
+  uint32_t GetKind() const { return m_kind; }
+  bool IsSet() const { return m_kind != VARIANT_UNSET; }
+
+  // References into the stored value, for reading or changing it in place (a change made
+  // through the reference fires nothing). An unset Variant first becomes a zero of the
+  // accessor's kind and fires its signal; a Variant of another kind is read as stored.
+  float& GetFloat();
+  Vec2& GetVec2();
+  Vec3& GetVec3();
+  uint32_t& GetUInt32();
+  int32_t& GetInt32();
+  Rect& GetRect();
+  // The text field, whatever the kind; nothing is converted.
+  std::string& GetText() { return m_text; }
+  const std::string& GetText() const { return m_text; }
+  Entity* GetEntity() const { return m_kind == VARIANT_ENTITY ? static_cast<Entity*>(m_pointer) : nullptr; }
+  EntityComponent* GetComponent() const {
+    return m_kind == VARIANT_COMPONENT ? static_cast<EntityComponent*>(m_pointer) : nullptr;
+  }
+
+  // Each stores the kind and the value, then fires the change signal once. The text field
+  // survives a change to another kind.
+  void SetFloat(float value);
+  void SetText(const std::string& value);
+  void SetVec2(const Vec2& value);
+  void SetVec3(const Vec3& value);
+  void SetUInt32(uint32_t value);
+  void SetInt32(int32_t value);
+  void SetRect(const Rect& value);
+  void SetEntity(Entity* value);
+  void SetComponent(EntityComponent* value);
+
+  void Set(float value) { SetFloat(value); }
+  void Set(const std::string& value) { SetText(value); }
+  void Set(const char* value) { SetText(value); }
+  void Set(const Vec2& value) { SetVec2(value); }
+  void Set(const Vec3& value) { SetVec3(value); }
+  void Set(uint32_t value) { SetUInt32(value); }
+  void Set(int32_t value) { SetInt32(value); }
+  void Set(const Rect& value) { SetRect(value); }
+  void Set(Entity* value) { SetEntity(value); }
+  void Set(EntityComponent* value) { SetComponent(value); }
+
+  // Takes the other's kind and value (its text only for the text kind). Listeners hear the
+  // store and then once more at the end; from an unset source only the final call, with this
+  // Variant unchanged.
+  void Assign(const Variant& other);
+
+  // Takes kind, pointer, value and text whole, then fires once.
+  void Replace(const Variant& other);
+
+  VariantChangeSignal& ChangeSignal();
+  bool HasChangeSignal() const { return m_changeSignal != nullptr; }
+  // Makes the Variant unset and drops its change signal with every connection; the text stays.
+  void ResetKindAndSignal();
+
+  std::string ToText() const;
+
+  // Sets this Variant between from (t = 0) and to (t = 1) along the curve of the given number
+  // (0 linear ... 8 linear per colour channel); see InterpolationCurve.
+  void Interpolate(const Variant& from, Variant& to, float t, uint32_t interpolation);
+
+  // Reads the value of a fixed-size kind (VariantKindSize bytes, little-endian), then fires.
+  void SetFromBytes(uint32_t kind, const void* bytes);
+  // The value of a fixed-size kind as stored in files and packets.
+  const void* ValueBytes() const { return &m_value; }
+
+private:
+  // 16 bytes; each kind's value is laid from the start.
+  union Value {
+    Value() : raw{} {}
+    float raw[4];
+    float f;
+    Vec2 vec2;
+    Vec3 vec3;
+    uint32_t u32;
+    int32_t i32;
+    Rect rect;
+  };
+
+  template <typename T>
+  T& ValueAs(uint32_t kind, T& member);
+  void FireChanged();
+
+  uint32_t m_kind = VARIANT_UNSET;
+  void* m_pointer = nullptr;
+  Value m_value;
+  std::string m_text;
+  std::unique_ptr<VariantChangeSignal> m_changeSignal;
+};

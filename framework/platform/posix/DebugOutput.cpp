@@ -1,0 +1,5 @@
+#include "platform/DebugOutput.h"
+
+#include <cstdio>
+
+void WriteDebugOutput(const char* text) { std::fputs(text, stderr); }

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <boost/signals2/connection.hpp>
+
+// Records every line logged while it lives (through the test application's console).
+class LogCapture {
+public:
+  LogCapture();
+
+  const std::vector<std::string>& Lines() const { return m_lines; }
+  // Whether some captured line contains the text.
+  bool Contains(const std::string& text) const;
+
+private:
+  std::vector<std::string> m_lines;
+  boost::signals2::scoped_connection m_connection;
+};
