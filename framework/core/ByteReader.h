@@ -16,6 +16,7 @@ public:
   bool AtEnd() const { return m_position == m_size; }
 
   bool ReadU8(uint8_t& out) { return ReadRaw(&out, sizeof out); }
+  bool ReadU16(uint16_t& out) { return ReadRaw(&out, sizeof out); }
   bool ReadU32(uint32_t& out) { return ReadRaw(&out, sizeof out); }
   bool ReadI32(int32_t& out) { return ReadRaw(&out, sizeof out); }
   bool ReadFloat(float& out) { return ReadRaw(&out, sizeof out); }
