@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <zlib.h>
+
+#include "file/Mvpack.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Compress(const std::string& text) {
+  uLongf size = compressBound(text.size());
+  Bytes stream(size);
+  compress2(stream.data(), &size, reinterpret_cast<const Bytef*>(text.data()), text.size(), 9);
+  stream.resize(size);
+  return stream;
+}
+
+void PutU32(Bytes& bytes, size_t at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) {
+    bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+  }
+}
+
+// A container around the stream, with the sizes its header announces.
+Bytes Container(const Bytes& stream, uint32_t compressedSize, uint32_t unpackedSize) {
+  Bytes bytes(kMvpackHeaderSize + stream.size(), 0xAB);  // the unread header bytes hold anything
+  std::memcpy(bytes.data(), "MVPACK", 6);
+  PutU32(bytes, 8, compressedSize);
+  PutU32(bytes, 12, unpackedSize);
+  std::copy(stream.begin(), stream.end(), bytes.begin() + kMvpackHeaderSize);
+  return bytes;
+}
+
+Bytes Container(const std::string& text) {
+  const Bytes stream = Compress(text);
+  return Container(stream, static_cast<uint32_t>(stream.size()), static_cast<uint32_t>(text.size()));
+}
+
+std::string SampleText() {
+  std::string text;
+  for (int i = 0; i < 2000; ++i) {
+    text += "tile " + std::to_string(i % 37) + ";";
+  }
+  return text;
+}
+
+}  // namespace
+
+TEST(Mvpack, RecognisesTheMagic) {
+  const Bytes packed = Container("x");
+  EXPECT_TRUE(IsMvpack(packed.data(), packed.size()));
+  EXPECT_TRUE(IsMvpack(reinterpret_cast<const uint8_t*>("MVPACK"), 6));
+  EXPECT_FALSE(IsMvpack(reinterpret_cast<const uint8_t*>("MVPAC"), 5));
+  EXPECT_FALSE(IsMvpack(reinterpret_cast<const uint8_t*>("MVTXTR"), 6));
+}
+
+TEST(Mvpack, UnpacksToTheAnnouncedBytesWithATerminator) {
+  for (const std::string& text : {std::string(), std::string("a"), SampleText()}) {
+    const Bytes packed = Container(text);
+    int32_t size = -1;
+    const std::unique_ptr<uint8_t[]> unpacked = MvpackUnpack(packed.data(), packed.size(), &size);
+    ASSERT_NE(unpacked, nullptr) << text.size() << " bytes";
+    ASSERT_EQ(size, static_cast<int32_t>(text.size()));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(unpacked.get()), text.size()), text);
+    EXPECT_EQ(unpacked[text.size()], 0);
+  }
+}
+
+TEST(Mvpack, BytesAfterTheStreamAreIgnored) {
+  const std::string text = SampleText();
+  Bytes stream = Compress(text);
+  const uint32_t streamSize = static_cast<uint32_t>(stream.size());
+  stream.insert(stream.end(), {1, 2, 3});
+  const Bytes trailing = Container(stream, streamSize + 3, static_cast<uint32_t>(text.size()));
+  EXPECT_NE(MvpackUnpack(trailing.data(), trailing.size(), nullptr), nullptr);
+}
+
+// Every hostile container gives null and a log line, and reports the header's unpacked size.
+TEST(Mvpack, HostileContainersAreRefused) {
+  const std::string text = SampleText();
+  const Bytes stream = Compress(text);
+  const uint32_t streamSize = static_cast<uint32_t>(stream.size());
+  const uint32_t textSize = static_cast<uint32_t>(text.size());
+  Bytes corrupt = stream;
+  corrupt.at(stream.size() / 2) ^= 0x55;
+  corrupt.at(stream.size() / 2 + 1) ^= 0xAA;
+  Bytes badChecksum = stream;
+  badChecksum.back() ^= 1;
+  const Bytes halfStream(stream.begin(), stream.begin() + stream.size() / 2);
+  const Bytes whole = Container(text);
+  const Bytes shortHeader(whole.begin(), whole.begin() + 20);
+
+  const struct {
+    const char* what;
+    Bytes bytes;
+    int32_t reportedSize;
+  } cases[] = {
+      {"header cut short", shortHeader, 0},
+      {"stream size beyond the file", Container(stream, streamSize + 1, textSize), int32_t(textSize)},
+      {"stream size near 4 GiB", Container(stream, 0xFFFFFFF0u, textSize), int32_t(textSize)},
+      {"stream cut in half", Container(halfStream, uint32_t(halfStream.size()), textSize), int32_t(textSize)},
+      {"stream ends before the announced size", Container(stream, streamSize, textSize + 1),
+       int32_t(textSize + 1)},
+      {"stream longer than announced", Container(stream, streamSize, textSize - 1), int32_t(textSize - 1)},
+      {"corrupt deflate data", Container(corrupt, streamSize, textSize), int32_t(textSize)},
+      {"wrong checksum", Container(badChecksum, streamSize, textSize), int32_t(textSize)},
+      {"announced size above the cap", Container(stream, streamSize, kMaxMvpackUnpackedSize + 1),
+       int32_t(kMaxMvpackUnpackedSize + 1)},
+      {"more than deflate can expand to", Container(stream, 10, 10 * 1032 + 1), 10 * 1032 + 1},
+  };
+  for (const auto& c : cases) {
+    LogCapture log;
+    int32_t size = -1;
+    EXPECT_EQ(MvpackUnpack(c.bytes.data(), c.bytes.size(), &size), nullptr) << c.what;
+    EXPECT_EQ(size, c.reportedSize) << c.what;
+    EXPECT_TRUE(log.Contains("MVPACK: ")) << c.what;
+  }
+}
+
+TEST(Mvpack, InflateBufferNeedsTheExactSize) {
+  const std::string text = SampleText();
+  const Bytes stream = Compress(text);
+  const uint32_t streamSize = static_cast<uint32_t>(stream.size());
+  EXPECT_NE(InflateBuffer(stream.data(), streamSize, static_cast<uint32_t>(text.size())), nullptr);
+  EXPECT_EQ(InflateBuffer(stream.data(), streamSize, static_cast<uint32_t>(text.size()) + 1), nullptr);
+  EXPECT_EQ(InflateBuffer(stream.data(), streamSize, static_cast<uint32_t>(text.size()) - 1), nullptr);
+  EXPECT_EQ(InflateBuffer(stream.data(), 0, 0), nullptr);
+}
