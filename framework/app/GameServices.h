@@ -14,3 +14,5 @@ BaseApp* GetApp();
 BaseApp* GetAppIfCreated();
 // The application's title: the window title and the name of the save folder.
 std::string GetAppName();
+// The named variable of the game's settings store, created unset when absent.
+Variant* GetAppSettingVariable(const std::string& name);

@@ -5,6 +5,7 @@
 namespace {
 
 TestApp* g_app = nullptr;
+std::string g_appName = "CorvelTests";
 
 }  // namespace
 
@@ -27,4 +28,11 @@ BaseApp* GetApp() {
 
 BaseApp* GetAppIfCreated() { return g_app; }
 
-std::string GetAppName() { return "CorvelTests"; }
+void SetTestAppName(const std::string& name) { g_appName = name; }
+
+std::string GetAppName() { return g_appName; }
+
+Variant* GetAppSettingVariable(const std::string& name) {
+  GetApp();
+  return g_app->GetSettings().VarByName(name);
+}

@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
+#include "app/SlotRecordPool.h"
+#include "app/TextSlots.h"
 #include "support/TestApp.h"
+#include "support/TestSaveFolder.h"
 
 namespace {
 
 // Resets process-wide state after every test, so that no test sees another's leftovers.
 class HarnessReset : public ::testing::EmptyTestEventListener {
-  void OnTestEnd(const ::testing::TestInfo&) override { ShutdownTestApp(); }
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    ShutdownTestApp();
+    SetCacheRootPath(std::string());
+    StoreTextInputBuffer(std::string());
+    FreeSlotRecordPool();
+  }
 };
 
 }  // namespace
@@ -14,5 +22,8 @@ class HarnessReset : public ::testing::EmptyTestEventListener {
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new HarnessReset);
-  return RUN_ALL_TESTS();
+  UseTemporarySaveFolder();
+  const int result = RUN_ALL_TESTS();
+  RemoveTemporarySaveFolder();
+  return result;
 }

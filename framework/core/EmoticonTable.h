@@ -1,0 +1,28 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+// Named text codes with on/off flags, replaced into chat and typed text. A name may hold several
+// alternatives separated by ",", each standing for the same code.
+class EmoticonTable {
+public:
+  // Replaces the table from entries "name|code|flag" joined by "&"; entries with another
+  // number of fields are ignored. The first code of a repeated name stays, its last flag wins.
+  void Parse(const std::string& text);
+
+  // The flag stored under exactly this text; false when absent.
+  bool IsEnabled(const std::string& name) const;
+
+  // Replaces each alternative of every name (of enabled ones only, when onlyEnabled) by the
+  // name's code, names in ascending order. Text that a replacement inserts is not searched
+  // again, and empty alternatives are skipped.
+  std::string ReplaceInText(const std::string& text, bool onlyEnabled) const;
+
+  // Removes every occurrence of each disabled alternative.
+  std::string RemoveDisabled(const std::string& text) const;
+
+private:
+  std::map<std::string, std::string> m_codes;
+  std::map<std::string, bool> m_enabled;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+// Folders and file moves that differ between operating systems. Paths are the system's own
+// narrow texts.
+
+// The per-user local application-data folder followed by name and a separator (Windows:
+// "...\AppData\Local\<name>\"), or an empty text when the system cannot say. Creates nothing.
+std::string GetPerUserDataFolder(const std::string& name);
+
+// The running executable's folder, ending in a separator.
+std::string GetExecutableDirectory();
+// The base path of data files: the executable's folder.
+std::string GetAppBaseDirectory();
+
+// Creates one folder (not its parents); false for an empty path, an existing folder or failure.
+bool MakeDirectory(const std::string& path);
+
+// Creates every level of the relative folder path under base ("\" and "/" both separate), in
+// order; levels that exist already are left as they are.
+void CreateDirectoryChain(const std::string& base, const std::string& relative);
+
+// Moves a file over another, replacing it; false when the move failed and target is untouched.
+bool MoveFileReplacing(const std::string& source, const std::string& target);

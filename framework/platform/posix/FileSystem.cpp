@@ -1,0 +1,37 @@
+#include "platform/FileSystem.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+std::string GetPerUserDataFolder(const std::string& name) {
+  // The XDG data folder stands in for the local application-data folder.
+  const char* data = std::getenv("XDG_DATA_HOME");
+  std::string folder;
+  if (data != nullptr && data[0] == '/') {
+    folder = data;
+  } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
+    folder = std::string(home) + "/.local/share";
+  } else {
+    return std::string();
+  }
+  return folder + "/" + name + "/";
+}
+
+std::string GetExecutableDirectory() {
+  char path[4096];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
+  if (length <= 0 || static_cast<size_t>(length) >= sizeof path) {
+    return std::string();
+  }
+  const std::string full(path, static_cast<size_t>(length));
+  return full.substr(0, full.rfind('/') + 1);
+}
+
+bool MakeDirectory(const std::string& path) { return !path.empty() && mkdir(path.c_str(), 0755) == 0; }
+
+bool MoveFileReplacing(const std::string& source, const std::string& target) {
+  return std::rename(source.c_str(), target.c_str()) == 0;
+}

@@ -1,0 +1,52 @@
+#include "platform/FileSystem.h"
+
+#include <vector>
+
+#include <windows.h>
+
+#include <shlobj.h>
+
+std::string GetPerUserDataFolder(const std::string& name) {
+  char folder[MAX_PATH] = {};
+  if (SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder) != S_OK) {
+    return std::string();
+  }
+  return std::string(folder) + "\\" + name + "\\";
+}
+
+std::string GetExecutableDirectory() {
+  // Grows the buffer until the whole path fits, so a long path is never cut.
+  std::vector<char> path(MAX_PATH);
+  for (;;) {
+    const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) {
+      return std::string();
+    }
+    if (length < path.size()) {
+      const std::string full(path.data(), length);
+      const size_t separator = full.find_last_of("\\/");
+      return separator == std::string::npos ? std::string() : full.substr(0, separator + 1);
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+bool MakeDirectory(const std::string& path) {
+  if (path.empty()) {
+    return false;
+  }
+  const DWORD needed = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) {
+    return false;
+  }
+  std::vector<char> full(needed);
+  const DWORD length = GetFullPathNameA(path.c_str(), needed, full.data(), nullptr);
+  if (length == 0 || length >= needed) {
+    return false;
+  }
+  return CreateDirectoryA(full.data(), nullptr) != 0;
+}
+
+bool MoveFileReplacing(const std::string& source, const std::string& target) {
+  return MoveFileExA(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
