@@ -26,7 +26,7 @@ bool WriteFileReplacing(const std::string& path, const void* data, size_t size) 
   if (file == nullptr) {
     return false;
   }
-  const bool written = std::fwrite(data, 1, size, file) == size;
+  const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
   const bool closed = std::fclose(file) == 0;
   if (!written || !closed || !MoveFileReplacing(temporary, path)) {
     std::remove(temporary.c_str());

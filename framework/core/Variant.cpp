@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/ErrorReport.h"
+#include "app/LogMessage.h"
 #include "core/GeometryText.h"
 #include "core/InterpolationCurve.h"
 #include "core/TextFormat.h"
@@ -20,6 +21,13 @@ uint32_t TruncateToLow32Bits(float value) {
   }
   return static_cast<uint32_t>(static_cast<int64_t>(value));
 }
+
+void AppendBytes(std::vector<uint8_t>& out, const void* data, size_t size) {
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  out.insert(out.end(), bytes, bytes + size);
+}
+
+void AppendU32(std::vector<uint8_t>& out, uint32_t value) { AppendBytes(out, &value, sizeof value); }
 
 }  // namespace
 
@@ -217,4 +225,22 @@ void Variant::Interpolate(const Variant& from, Variant& to, float t, uint32_t in
   }
   m_kind = from.m_kind;
   FireChanged();
+}
+
+void Variant::WriteSaveRecord(std::vector<uint8_t>& out, const std::string& name) const {
+  const size_t valueSize = m_kind == VARIANT_TEXT ? m_text.size() : VariantKindSize(m_kind);
+  if (valueSize == 0) {
+    LogMessage("Warning: Not going to save variant %s because it was never actually set a value",
+               name.c_str());
+    return;
+  }
+  AppendU32(out, m_kind);
+  AppendU32(out, static_cast<uint32_t>(name.size()));
+  AppendBytes(out, name.data(), name.size());
+  if (m_kind == VARIANT_TEXT) {
+    AppendU32(out, static_cast<uint32_t>(m_text.size()));
+    AppendBytes(out, m_text.data(), m_text.size());
+  } else {
+    AppendBytes(out, &m_value, valueSize);
+  }
 }

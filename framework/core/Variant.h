@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <boost/signals2/signal.hpp>
 
@@ -122,6 +123,11 @@ public:
   void SetFromBytes(uint32_t kind, const void* bytes);
   // The value of a fixed-size kind as stored in files and packets.
   const void* ValueBytes() const { return &m_value; }
+
+  // Appends this Variant's record of the settings file under the name (see VariantDB). A
+  // Variant without a value to store (unset, a pointer kind, an empty text) logs a warning and
+  // appends nothing.
+  void WriteSaveRecord(std::vector<uint8_t>& out, const std::string& name) const;
 
 private:
   // 16 bytes; each kind's value is laid from the start.

@@ -1,6 +1,23 @@
 #include "core/VariantDB.h"
 
+#include <cstring>
+
+#include "app/ErrorReport.h"
+#include "app/LogMessage.h"
+#include "app/SaveFolder.h"
+#include "core/ByteReader.h"
+#include "core/FileBytes.h"
 #include "core/VariantList.h"
+
+namespace {
+
+constexpr uint32_t kFileVersion = 1;
+
+std::string StorePath(const std::string& fileName, bool inSaveFolder) {
+  return inSaveFolder ? GetSaveFolderPath() + fileName : fileName;
+}
+
+}  // namespace
 
 VariantDB::~VariantDB() = default;
 
@@ -78,4 +95,88 @@ Variant* VariantDB::NextVarAtCursor(std::string& name) {
   Variant* variable = m_cursor->second.get();
   ++m_cursor;
   return variable;
+}
+
+bool VariantDB::Load(const std::string& fileName, bool* fileFound, bool inSaveFolder) {
+  return LoadFile(StorePath(fileName, inSaveFolder), fileFound);
+}
+
+bool VariantDB::LoadFile(const std::string& path, bool* fileFound) {
+  std::vector<uint8_t> bytes;
+  switch (ReadFileBytes(path, bytes)) {
+    case FileReadResult::kCannotOpen:
+      if (fileFound != nullptr) {
+        *fileFound = false;
+      }
+      return true;
+    case FileReadResult::kReadFailed: LogMessage("Unable to read %s", path.c_str()); return false;
+    case FileReadResult::kRead: break;
+  }
+  if (!LoadFromMemory(bytes.data(), bytes.size())) {
+    LogMessage("%s is empty, damaged or cut short", path.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool VariantDB::LoadFromMemory(const void* data, size_t size) {
+  if (size == 0 || static_cast<const uint8_t*>(data)[0] != kFileVersion) {
+    return false;
+  }
+  ByteReader reader(data, size);
+  if (!reader.Skip(4)) {
+    return true;  // a version word cut short: a file without records
+  }
+  while (!reader.AtEnd()) {
+    uint32_t kindWord = 0;
+    if (!reader.ReadU32(kindWord)) {
+      return false;
+    }
+    // Only the low byte names the kind.
+    const uint32_t kind = kindWord & 0xFF;
+    if (kind == VARIANT_UNSET) {
+      return true;
+    }
+    uint32_t nameLength = 0;
+    std::string name;
+    if (!reader.ReadU32(nameLength) || reader.AtEnd() || !reader.ReadText(name, nameLength) ||
+        reader.AtEnd()) {
+      return false;
+    }
+    if (kind == VARIANT_TEXT) {
+      uint32_t textLength = 0;
+      std::string text;
+      if (!reader.ReadU32(textLength) || reader.AtEnd() || !reader.ReadText(text, textLength)) {
+        return false;
+      }
+      VarByName(name)->SetText(text);
+    } else if (const uint32_t valueSize = VariantKindSize(kind); valueSize > 0) {
+      uint8_t value[16];
+      if (!reader.ReadRaw(value, valueSize)) {
+        return false;
+      }
+      VarByName(name)->SetFromBytes(kind, value);
+    }
+    // Pointer kinds and unknown numbers carry no value: reading goes on after the name.
+  }
+  return true;
+}
+
+std::vector<uint8_t> VariantDB::SaveToMemory() const {
+  std::vector<uint8_t> image(4);
+  std::memcpy(image.data(), &kFileVersion, 4);
+  for (const auto& [name, variable] : m_variables) {
+    variable->WriteSaveRecord(image, name);
+  }
+  image.resize(image.size() + 4);  // the end marker, 0
+  return image;
+}
+
+bool VariantDB::Save(const std::string& fileName, bool inSaveFolder) const {
+  const std::vector<uint8_t> image = SaveToMemory();
+  if (!WriteFileReplacing(StorePath(fileName, inSaveFolder), image.data(), image.size())) {
+    ReportError("Unable to save data");
+    return false;
+  }
+  return true;
 }

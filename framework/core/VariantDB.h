@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "core/Signals.h"
 #include "core/Variant.h"
@@ -38,6 +41,29 @@ public:
   // store must not change meanwhile. At the end NextVarAtCursor returns null and rewinds.
   void RewindVarCursor();
   Variant* NextVarAtCursor(std::string& name);
+
+  // The settings file ("save.dat"), little-endian:
+  //   version u32 = 1, then records back to back, then an end marker u32 = 0.
+  //   record: kind u32 (the VariantKind number), name length u32, name bytes, value:
+  //     text: length u32 + bytes; the fixed kinds: their VariantKindSize bytes.
+  // Loading assigns into the variables (firing each once); names the file lacks keep their
+  // values.
+
+  // Loads the file from the save folder (inSaveFolder) or from the path as given.
+  bool Load(const std::string& fileName, bool* fileFound, bool inSaveFolder);
+  // A missing file is no error: returns true and clears *fileFound (when given). Otherwise as
+  // LoadFromMemory, logging what went wrong.
+  bool LoadFile(const std::string& path, bool* fileFound);
+  // False for empty data, a wrong version or a record that runs past the end; the records read
+  // before the fault stay applied. Never reads past size.
+  bool LoadFromMemory(const void* data, size_t size);
+
+  // Every variable that has a value, as a file image.
+  std::vector<uint8_t> SaveToMemory() const;
+  // Writes the file image beside the target and replaces the target only when complete, so a
+  // failed save leaves the old file whole. Reports "Unable to save data" and returns false on
+  // any failure.
+  bool Save(const std::string& fileName, bool inSaveFolder) const;
 
 private:
   using VariableMap = std::unordered_map<std::string, std::unique_ptr<Variant>>;

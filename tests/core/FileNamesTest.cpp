@@ -27,7 +27,9 @@ TEST(FileNames, HashFileContentsHashesTheWholeFile) {
   for (const auto& [path, content] : {std::pair{empty, std::string()}, std::pair{some, bytes}}) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
-    std::fwrite(content.data(), 1, content.size(), file);
+    if (!content.empty()) {
+      std::fwrite(content.data(), 1, content.size(), file);
+    }
     std::fclose(file);
   }
   EXPECT_EQ(HashFileContents(empty), 0x55555555u);

@@ -1,9 +1,64 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <set>
+#include <vector>
 
+#include "app/BaseApp.h"
+#include "app/GameServices.h"
+#include "app/SaveFolder.h"
+#include "core/FileBytes.h"
 #include "core/VariantDB.h"
 #include "core/VariantList.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Cat(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes& part : parts) {
+    all.insert(all.end(), part.begin(), part.end());
+  }
+  return all;
+}
+
+Bytes U32(uint32_t value) {
+  return {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value >> 16),
+          static_cast<uint8_t>(value >> 24)};
+}
+
+Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+// A file image written out by hand: version, one float record "a" = 1.5, end marker.
+const Bytes kFloatFile = {
+    0x01, 0x00, 0x00, 0x00,  // version 1
+    0x01, 0x00, 0x00, 0x00,  // kind 1, float
+    0x01, 0x00, 0x00, 0x00,  // name length 1
+    'a',                     // name
+    0x00, 0x00, 0xC0, 0x3F,  // 1.5f
+    0x00, 0x00, 0x00, 0x00,  // end marker
+};
+
+void WriteFile(const std::string& path, const Bytes& bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr) << path;
+  if (!bytes.empty()) {
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+  }
+  std::fclose(file);
+}
+
+Bytes ReadFile(const std::string& path) {
+  Bytes bytes;
+  EXPECT_EQ(ReadFileBytes(path, bytes), FileReadResult::kRead) << path;
+  return bytes;
+}
+
+}  // namespace
 
 TEST(VariantDB, VarByNameCreatesOnceAndFindVarCreatesNothing) {
   VariantDB db;
@@ -110,4 +165,176 @@ TEST(VariantDB, RemovingTheVariableUnderTheCursorKeepsEnumerating) {
     ++rest;
   }
   EXPECT_EQ(rest, 1);
+}
+
+TEST(VariantDBFile, SavesTheHandWrittenImageAndWarnsAboutValuelessVariables) {
+  LogCapture log;
+  VariantDB db;
+  db.VarByName("a")->SetFloat(1.5f);
+  db.VarByName("b")->SetText("");
+  db.VarByName("c");
+  EXPECT_EQ(db.SaveToMemory(), kFloatFile);
+  EXPECT_TRUE(log.Contains("Warning: Not going to save variant b because it was never actually set a value"));
+  EXPECT_TRUE(log.Contains("Warning: Not going to save variant c because"));
+}
+
+TEST(VariantDBFile, EveryKindHasItsHandWrittenRecord) {
+  struct Case {
+    const char* label;
+    void (*set)(Variant&);
+    Bytes record;  // after the version word, before the end marker
+  };
+  const Case cases[] = {
+      {"text", [](Variant& v) { v.SetText("hi"); }, Cat({U32(2), U32(1), Text("v"), U32(2), Text("hi")})},
+      {"vec2", [](Variant& v) { v.SetVec2(Vec2(1, 2)); },
+       Cat({U32(3), U32(1), Text("v"), {0, 0, 0x80, 0x3F, 0, 0, 0, 0x40}})},
+      {"vec3", [](Variant& v) { v.SetVec3(Vec3(1, 2, 3)); },
+       Cat({U32(4), U32(1), Text("v"), {0, 0, 0x80, 0x3F, 0, 0, 0, 0x40, 0, 0, 0x40, 0x40}})},
+      {"uint32", [](Variant& v) { v.SetUInt32(0xDEADBEEF); },
+       Cat({U32(5), U32(1), Text("v"), {0xEF, 0xBE, 0xAD, 0xDE}})},
+      {"rect", [](Variant& v) { v.SetRect(Rect(1, 2, 3, 4)); },
+       Cat({U32(8),
+            U32(1),
+            Text("v"),
+            {0, 0, 0x80, 0x3F, 0, 0, 0, 0x40, 0, 0, 0x40, 0x40, 0, 0, 0x80, 0x40}})},
+      {"int32", [](Variant& v) { v.SetInt32(-2); },
+       Cat({U32(9), U32(1), Text("v"), {0xFE, 0xFF, 0xFF, 0xFF}})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    VariantDB written;
+    c.set(*written.VarByName("v"));
+    const Bytes file = Cat({U32(1), c.record, U32(0)});
+    EXPECT_EQ(written.SaveToMemory(), file);
+
+    VariantDB read;
+    ASSERT_TRUE(read.LoadFromMemory(file.data(), file.size()));
+    const Variant* v = read.FindVar("v");
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->GetKind(), written.FindVar("v")->GetKind());
+    EXPECT_EQ(v->ToText(), written.FindVar("v")->ToText());
+  }
+}
+
+TEST(VariantDBFile, LoadingAssignsIntoExistingVariablesAndFiresOnce) {
+  VariantDB db;
+  Variant* a = db.VarByName("a");
+  a->SetInt32(7);
+  db.VarByName("untouched")->SetText("keep");
+  int heard = 0;
+  a->ChangeSignal().connect([&](Variant*) { ++heard; });
+  ASSERT_TRUE(db.LoadFromMemory(kFloatFile.data(), kFloatFile.size()));
+  EXPECT_EQ(a->GetKind(), VARIANT_FLOAT);
+  EXPECT_EQ(a->GetFloat(), 1.5f);
+  EXPECT_EQ(heard, 1);
+  EXPECT_EQ(db.FindVar("untouched")->GetText(), "keep");
+}
+
+TEST(VariantDBFile, TruncatedOrLyingDataFailsAfterApplyingTheRecordsBeforeIt) {
+  const Bytes goodRecord = Cat({U32(9), U32(4), Text("good"), U32(42)});
+  struct Case {
+    const char* label;
+    Bytes data;
+    bool result;
+    bool goodApplied;
+  };
+  const Case cases[] = {
+      {"empty", {}, false, false},
+      {"wrong version byte", Cat({U32(2), goodRecord, U32(0)}), false, false},
+      {"version byte only", {1}, true, false},
+      {"version word only", U32(1), true, false},
+      {"no end marker", Cat({U32(1), goodRecord}), true, true},
+      {"kind word cut short", Cat({U32(1), goodRecord, {1, 0}}), false, true},
+      {"name length cut short", Cat({U32(1), goodRecord, U32(1), {3, 0}}), false, true},
+      {"ends after the name length", Cat({U32(1), goodRecord, U32(1), U32(0)}), false, true},
+      {"name runs to the end", Cat({U32(1), goodRecord, U32(1), U32(4), Text("last")}), false, true},
+      {"name length lies", Cat({U32(1), goodRecord, U32(1), U32(0xFFFFFFFF), Text("xy")}), false, true},
+      {"float cut short", Cat({U32(1), goodRecord, U32(1), U32(1), Text("f"), {0, 0}}), false, true},
+      {"text length lies", Cat({U32(1), goodRecord, U32(2), U32(1), Text("t"), U32(0xFFFFFFF0), Text("ab")}),
+       false, true},
+      {"text length cut short", Cat({U32(1), goodRecord, U32(2), U32(1), Text("t"), {5}}), false, true},
+      {"empty text at the very end", Cat({U32(1), goodRecord, U32(2), U32(1), Text("t"), U32(0)}), false,
+       true},
+      {"pointer kinds carry no value", Cat({U32(1), U32(6), U32(1), Text("p"), goodRecord, U32(0)}), true,
+       true},
+      {"only the low byte is the kind", Cat({U32(1), U32(0x0109), U32(4), Text("good"), U32(42)}), true,
+       true},
+      {"a zero low byte ends the file", Cat({U32(1), U32(0x0100), goodRecord}), true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    VariantDB db;
+    // Exactly sized copies, so the sanitizers catch any read past the end.
+    const std::unique_ptr<uint8_t[]> exact(new uint8_t[c.data.size()]);
+    if (!c.data.empty()) {
+      std::memcpy(exact.get(), c.data.data(), c.data.size());
+    }
+    EXPECT_EQ(db.LoadFromMemory(exact.get(), c.data.size()), c.result);
+    const Variant* good = db.FindVar("good");
+    EXPECT_EQ(good != nullptr, c.goodApplied);
+    if (good != nullptr) {
+      EXPECT_EQ(good->GetKind(), VARIANT_INT32);
+      EXPECT_EQ(const_cast<Variant*>(good)->GetInt32(), 42);
+    }
+  }
+}
+
+TEST(VariantDBFile, SaveAndLoadInTheSaveFolder) {
+  VariantDB saved;
+  saved.VarByName("name")->SetText("Bob");
+  saved.VarByName("fullscreen")->SetUInt32(1);
+  saved.VarByName("volume")->SetFloat(0.5f);
+  ASSERT_TRUE(saved.Save("save.dat", true));
+  const std::string path = GetSaveFolderPath() + "save.dat";
+  EXPECT_EQ(ReadFile(path), saved.SaveToMemory());
+  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+
+  VariantDB loaded;
+  bool found = true;
+  ASSERT_TRUE(loaded.Load("save.dat", &found, true));
+  EXPECT_TRUE(found);
+  EXPECT_EQ(loaded.FindVar("name")->GetText(), "Bob");
+  EXPECT_EQ(loaded.FindVar("fullscreen")->GetUInt32(), 1u);
+  EXPECT_EQ(loaded.FindVar("volume")->GetFloat(), 0.5f);
+}
+
+TEST(VariantDBFile, MissingFileIsNoErrorButAnEmptyOneIs) {
+  VariantDB db;
+  bool found = true;
+  EXPECT_TRUE(db.Load("never_written.dat", &found, true));
+  EXPECT_FALSE(found);
+  EXPECT_TRUE(db.Load("never_written.dat", nullptr, true));
+
+  LogCapture log;
+  WriteFile(GetSaveFolderPath() + "empty.dat", {});
+  found = true;
+  EXPECT_FALSE(db.Load("empty.dat", &found, true));
+  EXPECT_TRUE(found);
+  EXPECT_TRUE(log.Contains("empty.dat is empty, damaged or cut short"));
+}
+
+TEST(VariantDBFile, AFailedSaveReportsAndLeavesTheOldFileWhole) {
+  const std::string folder = GetSaveFolderPath();
+  const std::string path = folder + "blocked.dat";
+  WriteFile(path, kFloatFile);
+  // The temporary file cannot be made: a folder stands in its place.
+  std::filesystem::create_directory(path + ".tmp");
+  VariantDB db;
+  db.VarByName("x")->SetInt32(1);
+  {
+    LogCapture log;
+    EXPECT_FALSE(db.Save("blocked.dat", true));
+    EXPECT_TRUE(log.Contains("ERROR: Unable to save data"));
+    EXPECT_TRUE(GetApp()->GetErrorFlag());
+  }
+  EXPECT_EQ(ReadFile(path), kFloatFile);
+
+  // The target is a folder: the finished temporary file cannot replace it and is removed.
+  const std::string folderTarget = folder + "folder.dat";
+  std::filesystem::create_directory(folderTarget);
+  EXPECT_FALSE(db.Save("folder.dat", true));
+  EXPECT_TRUE(std::filesystem::is_directory(folderTarget));
+  EXPECT_FALSE(std::filesystem::exists(folderTarget + ".tmp"));
+
+  EXPECT_FALSE(db.Save(folder + "no_such_folder/save.dat", false));
 }
