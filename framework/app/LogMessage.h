@@ -1,6 +1,14 @@
 #pragma once
 
+#include <string>
+
 #include "core/TextFormat.h"
 
-// The program-wide log: printf conventions, one line per call, at most 10,239 characters.
+// The program-wide log: printf conventions, one line per call, cut at 10,239 characters. Every
+// line goes to the debugger output; while the application is alive also to its console and,
+// ended by CR LF, to "log.txt" in the save folder.
 void LogMessage(const char* format, ...) CORVEL_PRINTF_FORMAT(1, 2);
+
+// Appends the text to the file, creating it when absent; an empty text writes nothing and an
+// unopenable file is ignored.
+void AppendTextToFile(const std::string& text, const std::string& path);

@@ -1,0 +1,31 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/GameServices.h"
+#include "app/LogMessage.h"
+#include "app/SaveFolder.h"
+
+TEST(SaveFolder, IsMadeOnDemandAndNamedAfterTheApp) {
+  const std::string folder = GetSaveFolderPath();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+  const std::string ending = GetAppName() + folder.back();
+  EXPECT_EQ(folder.substr(folder.size() - ending.size()), ending);
+
+  // A fresh profile: the folder is gone, and writing the log still works.
+  std::filesystem::remove_all(folder);
+  AppendTextToFile("line\r\n", GetSaveFolderPath() + "log.txt");
+  EXPECT_TRUE(std::filesystem::exists(folder + "log.txt"));
+}
+
+TEST(SaveFolder, DeleteFileInSaveFolderOrAtThePathGiven) {
+  const std::string folder = GetSaveFolderPath();
+  AppendTextToFile("x", folder + "gone.txt");
+  DeleteFileInSaveFolder("gone.txt", true);
+  EXPECT_FALSE(std::filesystem::exists(folder + "gone.txt"));
+  AppendTextToFile("x", folder + "gone.txt");
+  DeleteFileInSaveFolder(folder + "gone.txt", false);
+  EXPECT_FALSE(std::filesystem::exists(folder + "gone.txt"));
+  DeleteFileInSaveFolder("never_there.txt", true);  // silent
+}

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include <windows.h>
+
+#include "app/GameServices.h"
+#include "app/SaveFolder.h"
+#include "platform/Clipboard.h"
+#include "platform/ShellOpen.h"
+#include "platform/SystemInfo.h"
+
+namespace {
+
+// Puts text on the clipboard as another program would; the framework itself never writes it.
+bool PutOnClipboard(const std::string& text) {
+  // A clipboard opened without a window cannot take data, so a message-only window owns it.
+  HWND owner = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  if (owner == nullptr || !OpenClipboard(owner)) {
+    return false;
+  }
+  EmptyClipboard();
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+  std::memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
+  GlobalUnlock(block);
+  const bool placed = SetClipboardData(CF_TEXT, block) != nullptr;
+  CloseClipboard();
+  DestroyWindow(owner);
+  return placed;
+}
+
+}  // namespace
+
+TEST(PlatformServices, ClipboardTextRoundTrip) {
+  ASSERT_TRUE(PutOnClipboard("copied \xE9 text"));
+  EXPECT_EQ(ReadClipboardText(), "copied \xE9 text");
+  ASSERT_TRUE(PutOnClipboard(""));
+  EXPECT_EQ(ReadClipboardText(), "");
+}
+
+TEST(PlatformServices, SaveFolderIsTheAppsFolderInLocalAppData) {
+  const std::string folder = GetSaveFolderPath();
+  const std::string ending = "\\" + GetAppName() + "\\";
+  ASSERT_GT(folder.size(), ending.size());
+  EXPECT_EQ(folder.substr(folder.size() - ending.size()), ending);
+  EXPECT_NE(folder.find("\\AppData\\Local\\"), std::string::npos) << folder;
+  EXPECT_NE(GetFileAttributesA(folder.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(PlatformServices, LocaleCodeIsTheSystemsLanguageAndCountry) {
+  char language[12] = {};
+  char country[12] = {};
+  GetLocaleInfoA(LOCALE_SYSTEM_DEFAULT, LOCALE_SISO639LANGNAME, language, sizeof language);
+  GetLocaleInfoA(LOCALE_SYSTEM_DEFAULT, LOCALE_SISO3166CTRYNAME, country, sizeof country);
+  EXPECT_EQ(GetSystemLocaleCode(), MakeLocaleCode(language, country));
+  EXPECT_EQ(GetSystemLocaleCode().size(), 5u);
+}
+
+TEST(PlatformServices, DriveSerialIsTheFirstVolumesNumber) {
+  DWORD serial = 0;
+  ASSERT_TRUE(GetVolumeInformationA("C:\\", nullptr, 0, &serial, nullptr, nullptr, nullptr, 0));
+  EXPECT_EQ(GetDriveSerialString(), std::to_string(serial));
+}
+
+TEST(PlatformServices, ShellOpenOfAMissingFileIsSilent) {
+  // A message box here would stop the test; a missing file must show none.
+  ShellOpen("C:\\no_such_folder\\no_such_file.txt");
+  SUCCEED();
+}
