@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "app/EmulatedPlatform.h"
 #include "app/SlotRecordPool.h"
 #include "app/TextSlots.h"
+#include "core/Random.h"
 #include "support/TestApp.h"
 #include "support/TestSaveFolder.h"
 
@@ -14,6 +16,8 @@ class HarnessReset : public ::testing::EmptyTestEventListener {
     SetCacheRootPath(std::string());
     StoreTextInputBuffer(std::string());
     FreeSlotRecordPool();
+    SetEmulatedPlatformID(-1);  // no video mode applied
+    SeedRandom(1);              // the sequence a process starts with
   }
 };
 
