@@ -14,6 +14,8 @@ if(WIN32)
   # One number-formatting path on both builds: the C99 printf family, not msvcrt's.
   add_compile_definitions(__USE_MINGW_ANSI_STDIO=1 WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
   add_link_options(-static -static-libgcc -static-libstdc++)
+  # The debug-help library that crash reports symbolise with (wine's) reads DWARF up to 4.
+  add_compile_options($<$<CONFIG:Debug,RelWithDebInfo>:-gdwarf-4>)
 endif()
 
 # Warnings are errors on the project's own code, not on third-party code.
