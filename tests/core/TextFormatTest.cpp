@@ -31,3 +31,11 @@ TEST(TextFormat, FormatToBufferTerminatesAndCuts) {
   EXPECT_STREQ(buffer, "longer ");
   EXPECT_EQ(FormatToBuffer(buffer, 0, "%d", 1), -1);
 }
+
+TEST(TextFormat, AFormatThatKeepsFailingStopsGrowing) {
+  // A lone surrogate cannot be written as a multibyte character in the C locale: where the
+  // formatter refuses it every time, the buffer stops doubling and the text comes back empty.
+  const wchar_t unwritable[] = {0xD800, 0};
+  const std::string text = FormatToString("%ls", unwritable);
+  EXPECT_LE(text.size(), 8u);
+}

@@ -6,10 +6,12 @@
 #include <windows.h>
 
 #include "app/GameServices.h"
+#include "app/LogMessage.h"
 #include "app/SaveFolder.h"
 #include "platform/Clipboard.h"
 #include "platform/ShellOpen.h"
 #include "platform/SystemInfo.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -67,4 +69,15 @@ TEST(PlatformServices, ShellOpenOfAMissingFileIsSilent) {
   // A message box here would stop the test; a missing file must show none.
   ShellOpen("C:\\no_such_folder\\no_such_file.txt");
   SUCCEED();
+}
+
+TEST(PlatformServices, DeletingAReadOnlyFileSaysSo) {
+  LogCapture log;
+  const std::string path = GetSaveFolderPath() + "locked.txt";
+  AppendTextToFile("x", path);
+  ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+  DeleteFileInSaveFolder("locked.txt", true);
+  EXPECT_TRUE(log.Contains("locked.txt is read only"));
+  EXPECT_NE(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES);
+  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
