@@ -12,9 +12,7 @@ void LogMessage(const char* format, ...) {
   char line[10240] = {};
   va_list arguments;
   va_start(arguments, format);
-  if (std::vsnprintf(line, sizeof line, format, arguments) < 0) {
-    line[0] = '\0';
-  }
+  FormatToBufferV(line, sizeof line, format, arguments);
   va_end(arguments);
   WriteDebugOutput(line);
   WriteDebugOutput("\n");

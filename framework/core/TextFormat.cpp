@@ -38,13 +38,18 @@ std::string FormatToString(const char* format, ...) {
 }
 
 int32_t FormatToBuffer(char* buffer, size_t size, const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  const int32_t written = FormatToBufferV(buffer, size, format, arguments);
+  va_end(arguments);
+  return written;
+}
+
+int32_t FormatToBufferV(char* buffer, size_t size, const char* format, va_list arguments) {
   if (size == 0) {
     return -1;
   }
-  va_list arguments;
-  va_start(arguments, format);
   const int written = std::vsnprintf(buffer, size, format, arguments);
-  va_end(arguments);
   if (written < 0) {
     buffer[0] = '\0';
     return -1;

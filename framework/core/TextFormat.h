@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -23,6 +24,9 @@ std::string FormatToString(const char* format, ...) CORVEL_PRINTF_FORMAT(1, 2);
 // Formats into the caller's buffer (always terminated, cut to fit); returns the characters
 // written, or -1 when the format fails.
 int32_t FormatToBuffer(char* buffer, size_t size, const char* format, ...) CORVEL_PRINTF_FORMAT(3, 4);
+// The same with an argument list; a failed format leaves an empty text.
+int32_t FormatToBufferV(char* buffer, size_t size, const char* format, va_list arguments)
+    CORVEL_PRINTF_FORMAT(3, 0);
 
 // Written as a standard output stream writes them by default: -42, 4294967295, 1.5, 1.23457e+06.
 std::string IntToText(int32_t value);
