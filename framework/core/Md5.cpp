@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/ByteUtils.h"
+
 namespace {
 
 uint32_t LoadLittleEndian32(const uint8_t* bytes) {
@@ -170,4 +172,16 @@ void Md5Final(Md5Context& context, uint8_t digest[16]) {
   for (int i = 0; i < 4; ++i) {
     StoreLittleEndian32(context.state[i], digest + 4 * i);
   }
+}
+
+std::string Md5HexOfText(const std::string& text) {
+  if (text.empty()) {
+    return std::string();
+  }
+  Md5Context context;
+  Md5Init(context);
+  Md5Update(context, text.data(), static_cast<int32_t>(text.size()));
+  uint8_t digest[16];
+  Md5Final(context, digest);
+  return BytesToHexText(std::string(reinterpret_cast<const char*>(digest), sizeof digest));
 }

@@ -17,3 +17,6 @@ void Md5Update(Md5Context& context, const void* data, int32_t length);
 void Md5Final(Md5Context& context, uint8_t digest[16]);
 // Folds one 64-byte block into the state.
 void Md5Transform(Md5Context& context, const uint8_t block[64]);
+
+// The digest of the text's bytes as 32 upper-case hex digits; an empty text for an empty text.
+std::string Md5HexOfText(const std::string& text);

@@ -49,6 +49,12 @@ TEST(Md5, ReferenceDigests) {
   }
 }
 
+TEST(Md5, HexOfText) {
+  EXPECT_EQ(Md5HexOfText("abc"), "900150983CD24FB0D6963F7D28E17F72");
+  EXPECT_EQ(Md5HexOfText(std::string("a\0b", 3)), "70350F6027BCE3713F6B76473084309B");
+  EXPECT_EQ(Md5HexOfText(""), "");  // not the digest of zero bytes
+}
+
 // Padding needs one block or two depending on how full the last block is.
 TEST(Md5, PaddingAroundTheBlockBoundary) {
   EXPECT_EQ(Md5Hex(std::string(55, 'a')), "ef1772b6dff9a122358552954ad0df65");
