@@ -21,3 +21,8 @@ int32_t GetEmulatedPlatformID();
 void SetEmulatedPlatformID(int32_t id);
 // Whether sizing the window keeps its aspect ratio; always true.
 bool IsAspectLockedWhenSizing();
+
+// The operating-system version that the emulated device reports: 3.05 for webOS, else 0.
+float GetDeviceOSVersion();
+// Whether the emulated platform is a desktop one: Windows, OSX or 3.
+bool IsDesktopPlatform();
