@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/FileBytes.h"
 #include "core/VariantDB.h"
+#include "file/FileFunctions.h"
 
 namespace {
 
@@ -110,12 +110,13 @@ void BM_SettingsSaveLoad_Json(benchmark::State& state) {
       state.SkipWithError("save failed");
       break;
     }
-    std::vector<uint8_t> read;
-    if (ReadFileBytes(path, read) != FileReadResult::kRead) {
+    std::unique_ptr<uint8_t[]> read;
+    int32_t readSize = 0;
+    if (ReadWholeFile(path, read, readSize) != FileReadResult::kRead) {
       state.SkipWithError("load failed");
       break;
     }
-    const nlohmann::json loaded = nlohmann::json::parse(read.begin(), read.end());
+    const nlohmann::json loaded = nlohmann::json::parse(read.get(), read.get() + readSize);
     benchmark::DoNotOptimize(loaded.find("setting9999"));
     bytes = text.size();
   }

@@ -1,9 +1,9 @@
 #include "core/FileNames.h"
 
-#include <vector>
+#include <memory>
 
 #include "core/ByteUtils.h"
-#include "core/FileBytes.h"
+#include "file/FileFunctions.h"
 
 std::string FileExtensionOf(const std::string& name) {
   const size_t dot = name.rfind('.');
@@ -24,11 +24,10 @@ std::string DirectoryOf(const std::string& path) {
 }
 
 uint32_t HashFileContents(const std::string& name) {
-  std::vector<uint8_t> bytes;
-  if (ReadFileBytes(name, bytes) != FileReadResult::kRead || bytes.size() > INT32_MAX) {
+  std::unique_ptr<uint8_t[]> bytes;
+  int32_t size = 0;
+  if (ReadWholeFile(name, bytes, size) != FileReadResult::kRead) {
     return 0;
   }
-  // An empty file still hashes to the start value, so the pointer must not be null.
-  static const uint8_t kNothing = 0;
-  return HashBytes(bytes.empty() ? &kNothing : bytes.data(), static_cast<int32_t>(bytes.size()));
+  return HashBytes(bytes.get(), size);
 }

@@ -7,6 +7,7 @@
 #include "app/LogMessage.h"
 #include "core/GeometryText.h"
 #include "core/InterpolationCurve.h"
+#include "core/Serializers.h"
 #include "core/TextFormat.h"
 #include "graphics/Color.h"
 
@@ -235,11 +236,9 @@ void Variant::WriteSaveRecord(std::vector<uint8_t>& out, const std::string& name
     return;
   }
   AppendU32(out, m_kind);
-  AppendU32(out, static_cast<uint32_t>(name.size()));
-  AppendBytes(out, name.data(), name.size());
+  WriteLengthPrefixedText(name, out);
   if (m_kind == VARIANT_TEXT) {
-    AppendU32(out, static_cast<uint32_t>(m_text.size()));
-    AppendBytes(out, m_text.data(), m_text.size());
+    WriteLengthPrefixedText(m_text, out);
   } else {
     AppendBytes(out, &m_value, valueSize);
   }

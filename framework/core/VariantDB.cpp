@@ -6,8 +6,8 @@
 #include "app/LogMessage.h"
 #include "app/SaveFolder.h"
 #include "core/ByteReader.h"
-#include "core/FileBytes.h"
 #include "core/VariantList.h"
+#include "file/FileFunctions.h"
 
 namespace {
 
@@ -102,17 +102,19 @@ bool VariantDB::Load(const std::string& fileName, bool* fileFound, bool inSaveFo
 }
 
 bool VariantDB::LoadFile(const std::string& path, bool* fileFound) {
-  std::vector<uint8_t> bytes;
-  switch (ReadFileBytes(path, bytes)) {
+  std::unique_ptr<uint8_t[]> bytes;
+  int32_t size = 0;
+  switch (ReadWholeFile(path, bytes, size)) {
     case FileReadResult::kCannotOpen:
       if (fileFound != nullptr) {
         *fileFound = false;
       }
       return true;
-    case FileReadResult::kReadFailed: LogMessage("Unable to read %s", path.c_str()); return false;
+    case FileReadResult::kReadFailed:
+    case FileReadResult::kOutOfMemory: LogMessage("Unable to read %s", path.c_str()); return false;
     case FileReadResult::kRead: break;
   }
-  if (!LoadFromMemory(bytes.data(), bytes.size())) {
+  if (!LoadFromMemory(bytes.get(), static_cast<size_t>(size))) {
     LogMessage("%s is empty, damaged or cut short", path.c_str());
     return false;
   }

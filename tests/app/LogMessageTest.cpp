@@ -7,16 +7,22 @@
 #include "app/GameServices.h"
 #include "app/LogMessage.h"
 #include "app/SaveFolder.h"
-#include "core/FileBytes.h"
+#include "file/FileFunctions.h"
 #include "support/LogCapture.h"
 
 namespace {
 
-std::string LogFileText() {
-  std::vector<uint8_t> bytes;
-  ReadFileBytes(GetSaveFolderPath() + "log.txt", bytes);
-  return std::string(bytes.begin(), bytes.end());
+// The file's text; empty when it cannot be read.
+std::string FileText(const std::string& path) {
+  std::unique_ptr<uint8_t[]> bytes;
+  int32_t size = 0;
+  if (ReadWholeFile(path, bytes, size) != FileReadResult::kRead) {
+    return std::string();
+  }
+  return std::string(reinterpret_cast<const char*>(bytes.get()), static_cast<size_t>(size));
 }
+
+std::string LogFileText() { return FileText(GetSaveFolderPath() + "log.txt"); }
 
 }  // namespace
 
@@ -48,11 +54,9 @@ TEST(LogMessage, AppendTextToFileCreatesThenAppends) {
   const std::string path = GetSaveFolderPath() + "append.txt";
   DeleteFileInSaveFolder("append.txt", true);
   AppendTextToFile("", path);
-  std::vector<uint8_t> bytes;
-  EXPECT_EQ(ReadFileBytes(path, bytes), FileReadResult::kCannotOpen);  // empty text: not even made
+  EXPECT_FALSE(FileExists(path));  // empty text: not even made
   AppendTextToFile("ab", path);
   AppendTextToFile("cd", path);
-  ASSERT_EQ(ReadFileBytes(path, bytes), FileReadResult::kRead);
-  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "abcd");
+  EXPECT_EQ(FileText(path), "abcd");
   AppendTextToFile("lost", GetSaveFolderPath() + "no_such_folder/x.txt");  // ignored
 }

@@ -9,9 +9,9 @@
 #include "app/BaseApp.h"
 #include "app/GameServices.h"
 #include "app/SaveFolder.h"
-#include "core/FileBytes.h"
 #include "core/VariantDB.h"
 #include "core/VariantList.h"
+#include "file/FileFunctions.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -53,9 +53,10 @@ void WriteFile(const std::string& path, const Bytes& bytes) {
 }
 
 Bytes ReadFile(const std::string& path) {
-  Bytes bytes;
-  EXPECT_EQ(ReadFileBytes(path, bytes), FileReadResult::kRead) << path;
-  return bytes;
+  std::unique_ptr<uint8_t[]> bytes;
+  int32_t size = 0;
+  EXPECT_EQ(ReadWholeFile(path, bytes, size), FileReadResult::kRead) << path;
+  return bytes != nullptr ? Bytes(bytes.get(), bytes.get() + size) : Bytes();
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+#include "file/LoadedFile.h"
+
+#include "file/FileSourceList.h"
+
+LoadedFile::LoadedFile(const std::string& name, bool addBasePath) { Load(name, addBasePath); }
+
+bool LoadedFile::Load(const std::string& name, bool addBasePath) {
+  Free();
+  int32_t size = 0;
+  m_buffer = LoadWholeFile(FileSourceList::Instance(), name, size, addBasePath, true);
+  m_size = m_buffer != nullptr ? size : 0;
+  return m_buffer != nullptr;
+}
+
+void LoadedFile::Free() {
+  m_buffer.reset();
+  m_size = 0;
+}

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/SaveFolder.h"
+#include "file/FileFunctions.h"
+#include "support/FixtureFile.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+std::string Text(const std::unique_ptr<uint8_t[]>& buffer, size_t size) {
+  return buffer == nullptr ? "<null>" : std::string(reinterpret_cast<const char*>(buffer.get()), size);
+}
+
+// LoadFileToMemoryEx as text; size receives the reported size.
+std::string LoadText(const std::string& name, uint32_t& size, bool useSaveFolder, bool addPrefix) {
+  const std::unique_ptr<uint8_t[]> buffer = LoadFileToMemoryEx(name, size, useSaveFolder, addPrefix);
+  return Text(buffer, size);
+}
+
+}  // namespace
+
+TEST(FileFunctions, ReadWholeFileResults) {
+  FixtureFile fixture(FixturePath("read.txt"), "abc");
+  std::unique_ptr<uint8_t[]> buffer;
+  int32_t size = -1;
+  ASSERT_EQ(ReadWholeFile(fixture.Path(), buffer, size), FileReadResult::kRead);
+  EXPECT_EQ(Text(buffer, 4), std::string("abc\0", 4));
+  EXPECT_EQ(size, 3);
+
+  std::unique_ptr<uint8_t[]> untouched;
+  EXPECT_EQ(ReadWholeFile(FixturePath("missing.txt"), untouched, size), FileReadResult::kCannotOpen);
+  EXPECT_EQ(untouched, nullptr);
+}
+
+TEST(FileFunctions, FileExistsAndSize) {
+  FixtureFile fixture(FixturePath("sized.bin"), std::string(1234, 'z'));
+  EXPECT_TRUE(FileExists(fixture.Path()));
+  EXPECT_EQ(FileSizeOf(fixture.Path()), 1234);
+
+  LogCapture log;
+  const std::string missing = FixturePath("missing.bin");
+  EXPECT_FALSE(FileExists(missing));
+  EXPECT_EQ(FileSizeOf(missing), -1);
+  EXPECT_TRUE(log.Contains("Unable to open " + missing + " to get file size"));
+}
+
+TEST(FileFunctions, LoadFileToMemoryWithAndWithoutPrefix) {
+  FixtureFile fixture(FixturePath("memory.txt"), "saved");
+  uint32_t size = 99;
+  EXPECT_EQ(LoadText("memory.txt", size, true, true), "saved");
+  EXPECT_EQ(size, 5u);
+  const std::unique_ptr<uint8_t[]> plain = LoadFileToMemory(fixture.Path(), size, true);
+  EXPECT_EQ(Text(plain, size), "saved");
+  // Without the prefix the name is taken as it is: not found in the working folder.
+  EXPECT_EQ(LoadFileToMemoryEx("memory.txt", size, true, false), nullptr);
+  EXPECT_EQ(size, 0u);
+}
+
+TEST(FileFunctions, WriteFileReplacingReplacesWholeOrNotAtAll) {
+  const std::string path = FixturePath("replaced.txt");
+  FixtureFile fixture(path, "old contents");
+  ASSERT_TRUE(WriteFileReplacing(path, "new", 3));
+  uint32_t size = 0;
+  EXPECT_EQ(LoadText(path, size, false, false), "new");
+  EXPECT_FALSE(FileExists(path + ".tmp"));
+
+  ASSERT_TRUE(WriteFileReplacing(path, nullptr, 0));
+  EXPECT_EQ(FileSizeOf(path), 0);
+
+  EXPECT_FALSE(WriteFileReplacing(FixturePath("no_such_folder/file.txt"), "x", 1));
+}
