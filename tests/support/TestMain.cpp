@@ -5,6 +5,7 @@
 #include "app/TextSlots.h"
 #include "core/Random.h"
 #include "support/TestApp.h"
+#include "support/TestClock.h"
 #include "support/TestSaveFolder.h"
 
 namespace {
@@ -18,6 +19,8 @@ class HarnessReset : public ::testing::EmptyTestEventListener {
     FreeSlotRecordPool();
     SetEmulatedPlatformID(-1);  // no video mode applied
     SeedRandom(1);              // the sequence a process starts with
+    TestClock::Install();
+    TestClock::Reset();
   }
 };
 
@@ -27,6 +30,8 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new HarnessReset);
   UseTemporarySaveFolder();
+  TestClock::Install();
+  TestClock::Reset();
   const int result = RUN_ALL_TESTS();
   RemoveTemporarySaveFolder();
   return result;
