@@ -34,6 +34,11 @@ public:
   // The named function, created without slots when absent. Never null.
   VariantListSignal* FunctionByName(const std::string& name);
   VariantListSignal* FindFunction(const std::string& name);
+  // The two calls below keep the function alive until it returns, even when a handler destroys
+  // this store (an entity that deletes itself from its own "OnDelete"); fire through them rather
+  // than through the pointers above wherever a handler may delete the store's owner.
+  // Fires the named function, created without slots when absent.
+  void CallFunction(const std::string& name, VariantList* arguments);
   // Fires the named function when it exists; never creates it.
   void CallFunctionIfPresent(const std::string& name, VariantList* arguments);
 
@@ -68,7 +73,9 @@ public:
 private:
   using VariableMap = std::unordered_map<std::string, std::unique_ptr<Variant>>;
 
+  std::shared_ptr<VariantListSignal>& FunctionSlot(const std::string& name);
+
   VariableMap m_variables;
-  std::unordered_map<std::string, std::unique_ptr<VariantListSignal>> m_functions;
+  std::unordered_map<std::string, std::shared_ptr<VariantListSignal>> m_functions;
   VariableMap::iterator m_cursor = m_variables.begin();
 };

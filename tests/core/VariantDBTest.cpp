@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <vector>
 
 #include "app/BaseApp.h"
 #include "app/GameServices.h"
 #include "app/SaveFolder.h"
+#include "core/ConnectionTracker.h"
 #include "core/VariantDB.h"
 #include "core/VariantList.h"
 #include "file/FileFunctions.h"
@@ -166,6 +168,27 @@ TEST(VariantDB, RemovingTheVariableUnderTheCursorKeepsEnumerating) {
     ++rest;
   }
   EXPECT_EQ(rest, 1);
+}
+
+TEST(VariantDB, CallFunctionCreatesTheFunctionAndOutlivesAHandlerThatDestroysTheStore) {
+  VariantDB db;
+  db.CallFunction("OnNobody", nullptr);
+  EXPECT_NE(db.FindFunction("OnNobody"), nullptr);
+
+  // A store whose owner a handler deletes, taking the owner's other handlers along.
+  struct Owner {
+    VariantDB store;
+    ConnectionTracker handlers;
+  };
+  auto owner = std::make_unique<Owner>();
+  int later = 0;
+  owner->store.FunctionByName("OnClose")->connect([&](VariantList*) { owner.reset(); });
+  for (int i = 0; i < 2; ++i) {
+    owner->handlers.Connect(*owner->store.FunctionByName("OnClose"), [&](VariantList*) { ++later; });
+  }
+  owner->store.CallFunction("OnClose", nullptr);
+  EXPECT_EQ(owner, nullptr);
+  EXPECT_EQ(later, 0);
 }
 
 TEST(VariantDBFile, SavesTheHandWrittenImageAndWarnsAboutValuelessVariables) {

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include <boost/signals2/connection.hpp>
+
+// Keeps the connections made on an object's behalf and ends them all when the object is
+// destroyed, so that no signal calls into a dead object. Entities and components derive from it.
+class ConnectionTracker {
+public:
+  ConnectionTracker() = default;
+  ConnectionTracker(const ConnectionTracker&) = delete;
+  ConnectionTracker& operator=(const ConnectionTracker&) = delete;
+  ~ConnectionTracker() { DisconnectAll(); }
+
+  // Connects the handler behind the signal's other slots (so handlers of one signal run in the
+  // order connected) and tracks the connection.
+  template <typename Signal, typename Handler>
+  boost::signals2::connection Connect(Signal& signal, Handler&& handler) {
+    return Track(signal.connect(std::forward<Handler>(handler)));
+  }
+
+  // Tracks a connection made elsewhere.
+  boost::signals2::connection Track(const boost::signals2::connection& connection);
+
+  // Ends every tracked connection now.
+  void DisconnectAll();
+
+private:
+  std::vector<boost::signals2::scoped_connection> m_connections;
+};
