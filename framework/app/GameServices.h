@@ -3,6 +3,7 @@
 #include <string>
 
 class BaseApp;
+class MessageManager;
 class Variant;
 
 // What the framework needs from the game side. The framework declares these and the game
@@ -16,3 +17,8 @@ BaseApp* GetAppIfCreated();
 std::string GetAppName();
 // The named variable of the game's settings store, created unset when absent.
 Variant* GetAppSettingVariable(const std::string& name);
+// The process-wide MessageManager, which lives until the process ends.
+MessageManager* GetMessageManager();
+// Called by BaseApp::UpdateFrame once per frame, after the clocks advance and before the messages
+// that are due are delivered.
+void GameFrameHook();

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "app/EmulatedPlatform.h"
+#include "app/GameServices.h"
 #include "app/SlotRecordPool.h"
 #include "app/TextSlots.h"
+#include "core/MessageManager.h"
 #include "core/Random.h"
 #include "support/TestApp.h"
 #include "support/TestClock.h"
@@ -19,6 +21,7 @@ class HarnessReset : public ::testing::EmptyTestEventListener {
     FreeSlotRecordPool();
     SetEmulatedPlatformID(-1);  // no video mode applied
     SeedRandom(1);              // the sequence a process starts with
+    GetMessageManager()->DeleteAllMessages();
     TestClock::Install();
     TestClock::Reset();
   }

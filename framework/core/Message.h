@@ -1,0 +1,129 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <boost/signals2/connection.hpp>
+
+#include "core/VariantList.h"
+
+class Entity;
+class EntityComponent;
+
+// Who receives a message: classes 0 and 1 go to the application's BaseApp::HandleMessage, which
+// gives their types meaning; class 2 is delivered by the MessageManager itself.
+enum MessageClass : int32_t {
+  MESSAGE_CLASS_SYSTEM = 0,  // requests such as sounds to play, and replies of the platform layer
+  MESSAGE_CLASS_GUI = 1,     // input events
+  MESSAGE_CLASS_ENTITY = 2,  // work on an entity, a component or a plain function
+};
+
+// The clock that times a message: 1 the game tick, any other value the system tick.
+enum MessageTiming : int32_t {
+  TIMER_SYSTEM = 0,
+  TIMER_GAME = 1,
+};
+
+// Types of class-2 messages (the numbers are the ones stored in the type field).
+enum MessageType : int32_t {
+  MESSAGE_TYPE_SET_VARIABLE = 12,
+  MESSAGE_TYPE_CALL_FUNCTION = 13,
+  MESSAGE_TYPE_CALL_COMPONENT_FUNCTION_BY_NAME = 14,
+  MESSAGE_TYPE_ADD_COMPONENT = 17,
+  MESSAGE_TYPE_CALL_STATIC_FUNCTION = 46,
+};
+
+// Types of class-1 messages that the framework sends itself.
+enum GuiMessageType : int32_t {
+  GUI_MESSAGE_VIDEO_READY = 57,  // the video has been set up (again)
+};
+
+// One timed delivery of the MessageManager. A message that aims at an entity or a component
+// forgets both targets when either dies (the entity's destroy signal, the component's "OnDelete"),
+// so its delivery is then dropped. An add-component message owns its component until it is
+// delivered; a message destroyed before that deletes it.
+//
+// Messages move but do not copy, since one component can have only one owner; a moved message
+// hooks the new copy to the same targets.
+class Message {
+public:
+  using PlainFunction = void (*)(VariantList*);
+
+  Message(int32_t messageClass, int32_t timing, int32_t type);
+  Message(Message&& other);
+  Message(const Message&) = delete;
+  Message& operator=(const Message&) = delete;
+  ~Message();
+
+  int32_t GetClass() const { return m_class; }
+  int32_t GetTiming() const { return m_timing; }
+  bool IsGameTimed() const { return m_timing == TIMER_GAME; }
+  int32_t GetType() const { return m_type; }
+  void SetType(int32_t type) { m_type = type; }
+
+  // Input events: x, y, finger or wheel delta, modifier bits.
+  float GetParm1() const { return m_parm1; }
+  float GetParm2() const { return m_parm2; }
+  int32_t GetParm3() const { return m_parm3; }
+  int32_t GetParm4() const { return m_parm4; }
+  void SetParm1(float value) { m_parm1 = value; }
+  void SetParm2(float value) { m_parm2 = value; }
+  void SetParm3(int32_t value) { m_parm3 = value; }
+  void SetParm4(int32_t value) { m_parm4 = value; }
+
+  // The tick of the message's own clock at which it becomes due.
+  uint32_t GetDeliveryTick() const { return m_deliveryTick; }
+  void SetDeliveryTick(uint32_t tick) { m_deliveryTick = tick; }
+  // Sets the delivery tick to the delay plus the current tick of the message's clock.
+  void SetDeliveryTime(uint32_t delayMs);
+
+  // The value of a set-variable message; the payload of some class-0 and class-1 messages.
+  Variant& GetValue() { return m_value; }
+  const Variant& GetValue() const { return m_value; }
+  // The argument list of a call.
+  VariantList& GetArguments() { return m_arguments; }
+  const VariantList& GetArguments() const { return m_arguments; }
+
+  // Not owned; each setter hooks the message to the target's death.
+  Entity* GetTargetEntity() const { return m_targetEntity; }
+  void SetTargetEntity(Entity* entity);
+  EntityComponent* GetTargetComponent() const { return m_targetComponent; }
+  void SetTargetComponent(EntityComponent* component);
+  // Makes the component the target and gives it to the message until delivery.
+  void SetComponentToAdd(EntityComponent* component);
+  // Gives the component to the caller; the message no longer deletes it.
+  EntityComponent* ReleaseComponentToAdd();
+
+  // The variable or function name of class 2; the file name of a class-0 sound request.
+  const std::string& GetName() const { return m_name; }
+  void SetName(const std::string& name) { m_name = name; }
+  // The component name of type 14; the text of a class-1 message.
+  const std::string& GetSecondText() const { return m_secondText; }
+  void SetSecondText(const std::string& text) { m_secondText = text; }
+
+  PlainFunction GetPlainFunction() const { return m_plainFunction; }
+  void SetPlainFunction(PlainFunction function) { m_plainFunction = function; }
+
+private:
+  void ForgetTargets();
+
+  int32_t m_type;
+  int32_t m_timing;
+  int32_t m_class;
+  float m_parm1 = 0.0f;
+  float m_parm2 = 0.0f;
+  int32_t m_parm3 = 0;
+  int32_t m_parm4 = 0;
+  uint32_t m_deliveryTick = 0;
+  Variant m_value;
+  VariantList m_arguments;
+  Entity* m_targetEntity = nullptr;
+  EntityComponent* m_targetComponent = nullptr;
+  std::unique_ptr<EntityComponent> m_componentToAdd;
+  std::string m_name;
+  std::string m_secondText;
+  PlainFunction m_plainFunction = nullptr;
+  boost::signals2::scoped_connection m_entityDeath;
+  boost::signals2::scoped_connection m_componentDeath;
+};

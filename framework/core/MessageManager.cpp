@@ -1,0 +1,246 @@
+#include "core/MessageManager.h"
+
+#include <utility>
+#include <vector>
+
+#include "app/BaseApp.h"
+#include "app/ErrorReport.h"
+#include "app/GameServices.h"
+#include "app/LogMessage.h"
+#include "entity/Entity.h"
+
+namespace {
+
+void CopyArguments(Message& message, const VariantList* arguments) {
+  if (arguments != nullptr) {
+    message.GetArguments().Assign(*arguments);
+  }
+}
+
+}  // namespace
+
+MessageManager::~MessageManager() { DeleteAllMessages(); }
+
+Message& MessageManager::Add(int32_t messageClass, int32_t type, uint32_t delayMs, int32_t timing) {
+  const uint32_t tick = delayMs + AppTickMs(timing);
+  // A multimap puts a new key behind the equal ones already there.
+  Message& message = QueueFor(timing)
+                         .emplace(std::piecewise_construct, std::forward_as_tuple(tick),
+                                  std::forward_as_tuple(messageClass, timing, type))
+                         ->second;
+  message.SetDeliveryTick(tick);
+  return message;
+}
+
+void MessageManager::QueueSetEntityVariable(Entity* entity, uint32_t delayMs, const std::string& name,
+                                            const Variant& value, int32_t timing) {
+  Message& message = Add(MESSAGE_CLASS_ENTITY, MESSAGE_TYPE_SET_VARIABLE, delayMs, timing);
+  message.SetTargetEntity(entity);
+  message.SetName(name);
+  message.GetValue().Replace(value);
+}
+
+void MessageManager::QueueSetComponentVariable(EntityComponent* component, uint32_t delayMs,
+                                               const std::string& name, const Variant& value,
+                                               int32_t timing) {
+  Message& message = Add(MESSAGE_CLASS_ENTITY, MESSAGE_TYPE_SET_VARIABLE, delayMs, timing);
+  message.SetTargetComponent(component);
+  message.SetName(name);
+  message.GetValue().Replace(value);
+}
+
+void MessageManager::QueueCallEntityFunction(Entity* entity, uint32_t delayMs, const std::string& name,
+                                             const VariantList* arguments, int32_t timing) {
+  Message& message = Add(MESSAGE_CLASS_ENTITY, MESSAGE_TYPE_CALL_FUNCTION, delayMs, timing);
+  message.SetTargetEntity(entity);
+  message.SetName(name);
+  CopyArguments(message, arguments);
+}
+
+void MessageManager::QueueCallComponentFunction(EntityComponent* component, uint32_t delayMs,
+                                                const std::string& name, const VariantList* arguments,
+                                                int32_t timing) {
+  Message& message = Add(MESSAGE_CLASS_ENTITY, MESSAGE_TYPE_CALL_FUNCTION, delayMs, timing);
+  message.SetTargetComponent(component);
+  message.SetName(name);
+  CopyArguments(message, arguments);
+}
+
+void MessageManager::QueueCallComponentFunctionByName(Entity* entity, const std::string& componentName,
+                                                      uint32_t delayMs, const std::string& name,
+                                                      const VariantList* arguments, int32_t timing) {
+  Message& message = Add(MESSAGE_CLASS_ENTITY, MESSAGE_TYPE_CALL_COMPONENT_FUNCTION_BY_NAME, delayMs, timing);
+  message.SetTargetEntity(entity);
+  message.SetName(name);
+  message.SetSecondText(componentName);
+  CopyArguments(message, arguments);
+}
+
+void MessageManager::QueueAddComponent(Entity* entity, uint32_t delayMs, EntityComponent* component,
+                                       int32_t timing) {
+  Message& message = Add(MESSAGE_CLASS_ENTITY, MESSAGE_TYPE_ADD_COMPONENT, delayMs, timing);
+  message.SetTargetEntity(entity);
+  message.SetComponentToAdd(component);
+}
+
+void MessageManager::QueueCallStaticFunction(Message::PlainFunction function, uint32_t delayMs,
+                                             const VariantList* arguments, int32_t timing) {
+  Message& message = Add(MESSAGE_CLASS_ENTITY, MESSAGE_TYPE_CALL_STATIC_FUNCTION, delayMs, timing);
+  message.SetPlainFunction(function);
+  CopyArguments(message, arguments);
+}
+
+void MessageManager::QueueGUIMessageXY(int32_t type, float parm1, float parm2, uint32_t delayMs,
+                                       int32_t timing) {
+  QueueGUIMessageXYII(type, parm1, parm2, 0, 0, delayMs, timing);
+}
+
+void MessageManager::QueueGUIMessageXYI(int32_t type, float parm1, float parm2, int32_t parm3,
+                                        uint32_t delayMs, int32_t timing) {
+  QueueGUIMessageXYII(type, parm1, parm2, parm3, 0, delayMs, timing);
+}
+
+void MessageManager::QueueGUIMessageXYII(int32_t type, float parm1, float parm2, int32_t parm3, int32_t parm4,
+                                         uint32_t delayMs, int32_t timing) {
+  Message& message = Add(MESSAGE_CLASS_GUI, type, delayMs, timing);
+  message.SetParm1(parm1);
+  message.SetParm2(parm2);
+  message.SetParm3(parm3);
+  message.SetParm4(parm4);
+}
+
+void MessageManager::QueueGUIMessage(int32_t type, float parm1, float parm2, int32_t parm3,
+                                     const std::string& text, uint32_t delayMs, int32_t timing) {
+  Message& message = Add(MESSAGE_CLASS_GUI, type, delayMs, timing);
+  message.SetParm1(parm1);
+  message.SetParm2(parm2);
+  message.SetParm3(parm3);
+  message.SetSecondText(text);
+}
+
+void MessageManager::QueueGUIMessageVariant(int32_t type, const Variant& value, uint32_t delayMs) {
+  Add(MESSAGE_CLASS_GUI, type, delayMs, TIMER_SYSTEM).GetValue().Replace(value);
+}
+
+void MessageManager::QueueSystemMessage(int32_t type, const std::string& text, uint32_t delayMs,
+                                        int32_t timing) {
+  Add(MESSAGE_CLASS_SYSTEM, type, delayMs, timing).SetName(text);
+}
+
+void MessageManager::QueueSystemMessageVariant(int32_t type, const Variant& value, uint32_t delayMs,
+                                               int32_t timing) {
+  Add(MESSAGE_CLASS_SYSTEM, type, delayMs, timing).GetValue().Replace(value);
+}
+
+void MessageManager::Enqueue(Message&& message) {
+  const uint32_t tick = message.GetDeliveryTick();
+  QueueFor(message.GetTiming()).emplace(tick, std::move(message));
+}
+
+template <typename Matches>
+void MessageManager::RemoveMatching(Queue& queue, const Matches& matches) {
+  std::vector<Queue::node_type> removed;
+  for (auto it = queue.begin(); it != queue.end();) {
+    const auto next = std::next(it);
+    if (matches(it->second)) {
+      removed.push_back(queue.extract(it));
+    }
+    it = next;
+  }
+}
+
+void MessageManager::DeleteMessagesByName(const std::string& name, bool gameQueue) {
+  RemoveMatching(gameQueue ? m_gameQueue : m_systemQueue,
+                 [&name](const Message& message) { return message.GetName() == name; });
+}
+
+void MessageManager::DropMessagesForEntity(Entity* entity) {
+  const auto aimsAtEntity = [entity](const Message& message) { return message.GetTargetEntity() == entity; };
+  RemoveMatching(m_systemQueue, aimsAtEntity);
+  RemoveMatching(m_gameQueue, aimsAtEntity);
+}
+
+void MessageManager::DropMessagesForComponent(EntityComponent* component) {
+  const auto aimsAtComponent = [component](const Message& message) {
+    return message.GetTargetComponent() == component;
+  };
+  RemoveMatching(m_systemQueue, aimsAtComponent);
+  RemoveMatching(m_gameQueue, aimsAtComponent);
+}
+
+void MessageManager::DeleteAllMessages() {
+  // Swapped out before the messages die, for the same reason as RemoveMatching.
+  for (Queue* queue : {&m_systemQueue, &m_gameQueue}) {
+    Queue removed;
+    removed.swap(*queue);
+  }
+}
+
+void MessageManager::Update() {
+  DeliverDue(m_systemQueue, TIMER_SYSTEM);
+  DeliverDue(m_gameQueue, TIMER_GAME);
+}
+
+void MessageManager::DeliverDue(Queue& queue, int32_t timing) {
+  // The head is read again after every delivery: handlers may queue (a delay of 0 lands behind the
+  // messages already due, in this same update) and remove, and may even shut the application down.
+  while (!queue.empty()) {
+    BaseApp* app = GetAppIfCreated();
+    if (app == nullptr || !IsAppAlive() || !app->IsInitialized() ||
+        queue.begin()->first > app->GetTickMs(timing)) {
+      return;
+    }
+    // Out of the queue before delivery, so removals by its handlers never reach it.
+    Queue::node_type delivered = queue.extract(queue.begin());
+    Deliver(delivered.mapped());
+  }
+}
+
+void MessageManager::Deliver(Message& message) {
+  if (message.GetClass() != MESSAGE_CLASS_ENTITY) {
+    GetApp()->HandleMessage(message);
+  } else if (EntityComponent* component = message.GetTargetComponent()) {
+    DeliverToComponent(message, component);
+  } else if (Entity* entity = message.GetTargetEntity()) {
+    DeliverToEntity(message, entity);
+  } else if (message.GetType() == MESSAGE_TYPE_CALL_STATIC_FUNCTION &&
+             message.GetPlainFunction() != nullptr) {
+    message.GetPlainFunction()(&message.GetArguments());
+  }
+  // Anything else has lost its target: dropped without a word.
+}
+
+void MessageManager::DeliverToComponent(Message& message, EntityComponent* component) {
+  switch (message.GetType()) {
+    case MESSAGE_TYPE_SET_VARIABLE: component->GetVar(message.GetName())->Assign(message.GetValue()); break;
+    case MESSAGE_TYPE_CALL_FUNCTION:
+      component->GetVariables().CallFunctionIfPresent(message.GetName(), &message.GetArguments());
+      break;
+    case MESSAGE_TYPE_ADD_COMPONENT:
+      if (Entity* entity = message.GetTargetEntity()) {
+        // The entity owns it from here on.
+        message.ReleaseComponentToAdd();
+        entity->AddComponent(component);
+      }
+      break;
+    default: ReportError("Message delivery error");
+  }
+}
+
+void MessageManager::DeliverToEntity(Message& message, Entity* entity) {
+  switch (message.GetType()) {
+    case MESSAGE_TYPE_SET_VARIABLE: entity->GetVar(message.GetName())->Assign(message.GetValue()); break;
+    case MESSAGE_TYPE_CALL_FUNCTION:
+      entity->GetVariables().CallFunction(message.GetName(), &message.GetArguments());
+      break;
+    case MESSAGE_TYPE_CALL_COMPONENT_FUNCTION_BY_NAME:
+      if (EntityComponent* component = entity->FindComponent(message.GetSecondText())) {
+        component->GetVariables().CallFunction(message.GetName(), &message.GetArguments());
+      } else {
+        LogMessage("Warning: Entity %s doesn't have a component named %s to call %s on",
+                   entity->GetName().c_str(), message.GetSecondText().c_str(), message.GetName().c_str());
+      }
+      break;
+    default: ReportError("Message delivery error");
+  }
+}
