@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/ButtonCallbackRegistry.h"
 #include "app/EmulatedPlatform.h"
 #include "app/GameServices.h"
 #include "app/SlotRecordPool.h"
@@ -22,6 +23,7 @@ class HarnessReset : public ::testing::EmptyTestEventListener {
     SetEmulatedPlatformID(-1);  // no video mode applied
     SeedRandom(1);              // the sequence a process starts with
     GetMessageManager()->DeleteAllMessages();
+    ButtonCallbackRegistry::Instance().Reset();
     TestClock::Install();
     TestClock::Reset();
   }
