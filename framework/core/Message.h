@@ -4,8 +4,7 @@
 #include <memory>
 #include <string>
 
-#include <boost/signals2/connection.hpp>
-
+#include "core/Lifetime.h"
 #include "core/VariantList.h"
 
 class Entity;
@@ -40,12 +39,11 @@ enum GuiMessageType : int32_t {
 };
 
 // One timed delivery of the MessageManager. A message that aims at an entity or a component
-// forgets both targets when either dies (the entity's destroy signal, the component's "OnDelete"),
-// so its delivery is then dropped. An add-component message owns its component until it is
+// forgets both targets once either dies (the entity's destruction, the component's removal), so
+// its delivery is then dropped. An add-component message owns its component until it is
 // delivered; a message destroyed before that deletes it.
 //
-// Messages move but do not copy, since one component can have only one owner; a moved message
-// hooks the new copy to the same targets.
+// Messages move but do not copy, since one component can have only one owner.
 class Message {
 public:
   using PlainFunction = void (*)(VariantList*);
@@ -85,10 +83,10 @@ public:
   VariantList& GetArguments() { return m_arguments; }
   const VariantList& GetArguments() const { return m_arguments; }
 
-  // Not owned; each setter hooks the message to the target's death.
-  Entity* GetTargetEntity() const { return m_targetEntity; }
+  // Not owned; null once either target has died.
+  Entity* GetTargetEntity() const { return TargetsLive() ? m_targetEntity : nullptr; }
   void SetTargetEntity(Entity* entity);
-  EntityComponent* GetTargetComponent() const { return m_targetComponent; }
+  EntityComponent* GetTargetComponent() const { return TargetsLive() ? m_targetComponent : nullptr; }
   void SetTargetComponent(EntityComponent* component);
   // Makes the component the target and gives it to the message until delivery.
   void SetComponentToAdd(EntityComponent* component);
@@ -106,7 +104,10 @@ public:
   void SetPlainFunction(PlainFunction function) { m_plainFunction = function; }
 
 private:
-  void ForgetTargets();
+  bool TargetsLive() const {
+    return (m_targetEntity == nullptr || !m_targetEntityLife.IsOver()) &&
+           (m_targetComponent == nullptr || !m_targetComponentLife.IsOver());
+  }
 
   int32_t m_type;
   int32_t m_timing;
@@ -120,10 +121,10 @@ private:
   VariantList m_arguments;
   Entity* m_targetEntity = nullptr;
   EntityComponent* m_targetComponent = nullptr;
+  Lifetime::Watch m_targetEntityLife;
+  Lifetime::Watch m_targetComponentLife;
   std::unique_ptr<EntityComponent> m_componentToAdd;
   std::string m_name;
   std::string m_secondText;
   PlainFunction m_plainFunction = nullptr;
-  boost::signals2::scoped_connection m_entityDeath;
-  boost::signals2::scoped_connection m_componentDeath;
 };

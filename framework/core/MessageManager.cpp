@@ -1,7 +1,7 @@
 #include "core/MessageManager.h"
 
+#include <algorithm>
 #include <utility>
-#include <vector>
 
 #include "app/BaseApp.h"
 #include "app/ErrorReport.h"
@@ -21,15 +21,22 @@ void CopyArguments(Message& message, const VariantList* arguments) {
 
 MessageManager::~MessageManager() { DeleteAllMessages(); }
 
+bool MessageManager::DueLater(const QueuedMessage& a, const QueuedMessage& b) {
+  return a.deliveryTick != b.deliveryTick ? a.deliveryTick > b.deliveryTick : a.order > b.order;
+}
+
 Message& MessageManager::Add(int32_t messageClass, int32_t type, uint32_t delayMs, int32_t timing) {
-  const uint32_t tick = delayMs + AppTickMs(timing);
-  // A multimap puts a new key behind the equal ones already there.
-  Message& message = QueueFor(timing)
-                         .emplace(std::piecewise_construct, std::forward_as_tuple(tick),
-                                  std::forward_as_tuple(messageClass, timing, type))
-                         ->second;
-  message.SetDeliveryTick(tick);
-  return message;
+  auto message = std::make_unique<Message>(messageClass, timing, type);
+  message->SetDeliveryTick(delayMs + AppTickMs(timing));
+  return Push(std::move(message));
+}
+
+Message& MessageManager::Push(std::unique_ptr<Message> message) {
+  Message& pushed = *message;
+  Queue& queue = QueueFor(message->GetTiming());
+  queue.push_back(QueuedMessage{message->GetDeliveryTick(), m_nextOrder++, std::move(message)});
+  std::push_heap(queue.begin(), queue.end(), DueLater);
+  return pushed;
 }
 
 void MessageManager::QueueSetEntityVariable(Entity* entity, uint32_t delayMs, const std::string& name,
@@ -132,21 +139,24 @@ void MessageManager::QueueSystemMessageVariant(int32_t type, const Variant& valu
   Add(MESSAGE_CLASS_SYSTEM, type, delayMs, timing).GetValue().Replace(value);
 }
 
-void MessageManager::Enqueue(Message&& message) {
-  const uint32_t tick = message.GetDeliveryTick();
-  QueueFor(message.GetTiming()).emplace(tick, std::move(message));
-}
+void MessageManager::Enqueue(Message&& message) { Push(std::make_unique<Message>(std::move(message))); }
 
 template <typename Matches>
 void MessageManager::RemoveMatching(Queue& queue, const Matches& matches) {
-  std::vector<Queue::node_type> removed;
-  for (auto it = queue.begin(); it != queue.end();) {
-    const auto next = std::next(it);
-    if (matches(it->second)) {
-      removed.push_back(queue.extract(it));
+  std::vector<std::unique_ptr<Message>> removed;
+  size_t kept = 0;
+  for (QueuedMessage& queued : queue) {
+    if (matches(*queued.message)) {
+      removed.push_back(std::move(queued.message));
+    } else {
+      if (&queue[kept] != &queued) {
+        queue[kept] = std::move(queued);
+      }
+      ++kept;
     }
-    it = next;
   }
+  queue.resize(kept);
+  std::make_heap(queue.begin(), queue.end(), DueLater);
 }
 
 void MessageManager::DeleteMessagesByName(const std::string& name, bool gameQueue) {
@@ -187,12 +197,14 @@ void MessageManager::DeliverDue(Queue& queue, int32_t timing) {
   while (!queue.empty()) {
     BaseApp* app = GetAppIfCreated();
     if (app == nullptr || !IsAppAlive() || !app->IsInitialized() ||
-        queue.begin()->first > app->GetTickMs(timing)) {
+        queue.front().deliveryTick > app->GetTickMs(timing)) {
       return;
     }
     // Out of the queue before delivery, so removals by its handlers never reach it.
-    Queue::node_type delivered = queue.extract(queue.begin());
-    Deliver(delivered.mapped());
+    std::pop_heap(queue.begin(), queue.end(), DueLater);
+    const std::unique_ptr<Message> delivered = std::move(queue.back().message);
+    queue.pop_back();
+    Deliver(*delivered);
   }
 }
 

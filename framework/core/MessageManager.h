@@ -1,8 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Message.h"
 
@@ -66,12 +67,21 @@ public:
   void Update();
 
 private:
-  // Kept by delivery tick; equal ticks stay in the order queued.
-  using Queue = std::multimap<uint32_t, Message>;
+  struct QueuedMessage {
+    uint32_t deliveryTick = 0;
+    uint64_t order = 0;  // when it was queued: equal ticks keep this order
+    std::unique_ptr<Message> message;
+  };
+  // A binary heap with the earliest (delivery tick, order) on top. Messages live on the free
+  // store, so they never move while queued (their death hooks point at them).
+  using Queue = std::vector<QueuedMessage>;
+  // The heap's order: true when a is due after b.
+  static bool DueLater(const QueuedMessage& a, const QueuedMessage& b);
 
   Queue& QueueFor(int32_t timing) { return timing == TIMER_GAME ? m_gameQueue : m_systemQueue; }
   // A new message in the queue of its timing, due after the delay.
   Message& Add(int32_t messageClass, int32_t type, uint32_t delayMs, int32_t timing);
+  Message& Push(std::unique_ptr<Message> message);
   // Delivers the due messages of one queue against the current tick of its clock.
   void DeliverDue(Queue& queue, int32_t timing);
   // Removes the messages that match from a queue; they are destroyed after the scan, since
@@ -86,4 +96,5 @@ private:
 
   Queue m_gameQueue;
   Queue m_systemQueue;
+  uint64_t m_nextOrder = 0;
 };

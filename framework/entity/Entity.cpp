@@ -13,7 +13,7 @@ Entity::Entity(std::string name) : m_name(std::move(name)) {
 }
 
 Entity::~Entity() {
-  m_beingDestroyed = true;
+  m_lifetime.End();
   // Nothing may call into this entity while it is torn down.
   DisconnectAll();
   m_destroySignal(this);

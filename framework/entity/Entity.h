@@ -8,6 +8,7 @@
 #include <boost/signals2/signal.hpp>
 
 #include "core/ConnectionTracker.h"
+#include "core/Lifetime.h"
 #include "core/VariantDB.h"
 #include "core/Vec2.h"
 #include "entity/EntityComponent.h"
@@ -43,8 +44,8 @@ public:
 
   // Fired with the dying entity before anything of it is torn down.
   DestroySignal& GetDestroySignal() { return m_destroySignal; }
-  // True from the start of the destructor on.
-  bool IsBeingDestroyed() const { return m_beingDestroyed; }
+  // Over from the start of the destructor on (queued messages watch it).
+  const Lifetime& GetLifetime() const { return m_lifetime; }
 
   const std::string& GetName() const { return m_name; }
   void SetName(const std::string& name) { m_name = name; }
@@ -128,13 +129,13 @@ private:
   void OnRecreateSelf(VariantList* arguments);
 
   DestroySignal m_destroySignal;
+  Lifetime m_lifetime;
   std::string m_name;
   std::vector<Entity*> m_children;
   std::vector<EntityComponent*> m_components;
   VariantDB m_variables;
   Entity* m_parent = nullptr;
   bool m_taggedForDeletion = false;
-  bool m_beingDestroyed = false;
   boost::signals2::scoped_connection m_recreateConnection;
   bool m_recreateFunctionConnected = false;
   int32_t m_guiKind = ENTITY_GUI_KIND_NONE;

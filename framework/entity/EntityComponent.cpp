@@ -9,11 +9,14 @@ EntityComponent::~EntityComponent() {
   if (m_parent == nullptr) {
     EntityComponent::OnRemove();
   }
+  // Also for an OnRemove override that did not reach the base.
+  m_lifetime.End();
 }
 
 void EntityComponent::OnAdd(Entity* owner) { m_parent = owner; }
 
 void EntityComponent::OnRemove() {
+  m_lifetime.End();
   if (m_variables.FindFunction("OnDelete") != nullptr) {
     VariantList arguments;
     arguments[0].SetComponent(this);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/ConnectionTracker.h"
+#include "core/Lifetime.h"
 #include "core/VariantDB.h"
 
 class Entity;
@@ -34,6 +35,10 @@ public:
   // with item 0 the component. Overrides call the base last.
   virtual void OnRemove();
 
+  // Over once the component is being removed (its "OnDelete" fires) or destroyed; queued
+  // messages watch it.
+  const Lifetime& GetLifetime() const { return m_lifetime; }
+
   const std::string& GetName() const { return m_name; }
   void SetName(const std::string& name) { m_name = name; }
   // The entity it was added to; null before.
@@ -55,6 +60,7 @@ public:
                                                 const VariantListSignal::slot_type& handler);
 
 private:
+  Lifetime m_lifetime;
   std::string m_name;
   Entity* m_parent = nullptr;
   VariantDB m_variables;
