@@ -14,10 +14,10 @@ int64_t g_staticCalls = 0;
 
 void CountStaticCall(VariantList*) { ++g_staticCalls; }
 
-// Queues range(0) messages (1,000,000, and 10,000 for a queue of a more usual size) with delays
-// spread over 0..999 ms, a quarter each of: set an entity variable, call an entity function, call a
-// component function, call a plain function; half timed by the system tick, half by the game tick.
-// Then runs frames until all are delivered.
+// Queues range(0) messages with delays spread over 0..999 ms, a quarter each of: set an entity
+// variable, call an entity function, call a component function, call a plain function; half timed
+// by the system tick, half by the game tick. Then runs frames until all are delivered. 100,000 and
+// 10,000 beside the 1,000,000 show how the cost per message grows with the queue.
 void BM_MessageManagerQueueAndDeliver(benchmark::State& state) {
   TestClock::Install();
   g_staticCalls = 0;
