@@ -16,6 +16,9 @@ std::unique_ptr<uint8_t[]> LoadWholeFile(const FileSourceList& list, const std::
   for (FileSource* source : list.Sources()) {
     buffer = source->LoadWholeFile(name, size);
     if (buffer != nullptr) {
+      if (size < 0) {
+        return nullptr;
+      }
       break;
     }
   }

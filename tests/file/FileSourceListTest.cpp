@@ -111,6 +111,20 @@ TEST(LoadWholeFile, SourcesComeFirstInOrderWithTheNameUnchanged) {
   EXPECT_EQ(LoadText(list, onDisk.Path(), false, true), "from disk");
 }
 
+TEST(LoadWholeFile, ASourceThatGivesANegativeSizeGivesNothing) {
+  class NegativeSize : public FileSource {
+    std::unique_ptr<uint8_t[]> LoadWholeFile(const std::string&, int32_t& size) override {
+      size = -1;
+      return std::unique_ptr<uint8_t[]>(new uint8_t[1]{0});
+    }
+    bool FileExists(const std::string&) override { return true; }
+  } source;
+  FileSourceList list;
+  list.AddSource(&source);
+  int32_t size = 0;
+  EXPECT_EQ(LoadWholeFile(list, "MVPACK.bin", size, false, true), nullptr);
+}
+
 TEST(LoadWholeFile, UnpacksContainersOnlyWhenAsked) {
   const FileSourceList noSources;
   const std::string text(5000, 'w');
