@@ -7,6 +7,7 @@
 #include "app/TextSlots.h"
 #include "core/MessageManager.h"
 #include "core/Random.h"
+#include "platform/SocketShim.h"
 #include "support/TestApp.h"
 #include "support/TestClock.h"
 #include "support/TestSaveFolder.h"
@@ -37,7 +38,10 @@ int main(int argc, char** argv) {
   UseTemporarySaveFolder();
   TestClock::Install();
   TestClock::Reset();
+  // The program's entry point starts the socket library; here the test program does.
+  StartSockets();
   const int result = RUN_ALL_TESTS();
+  StopSockets();
   RemoveTemporarySaveFolder();
   return result;
 }

@@ -1,0 +1,94 @@
+#include "platform/SocketShim.h"
+
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+namespace {
+
+SOCKET ToNativeSocket(int32_t handle) { return static_cast<SOCKET>(static_cast<uint32_t>(handle)); }
+
+int32_t FromNativeSocket(SOCKET socket) {
+  return socket == INVALID_SOCKET ? kNoSocket : static_cast<int32_t>(static_cast<uint32_t>(socket));
+}
+
+timeval MillisecondsToTimeval(int32_t milliseconds) {
+  timeval limit = {};
+  limit.tv_sec = milliseconds / 1000;
+  limit.tv_usec = (milliseconds % 1000) * 1000;
+  return limit;
+}
+
+}  // namespace
+
+#include "platform/SocketShimShared.inl"
+
+bool StartSockets() {
+  WSADATA data = {};
+  return WSAStartup(MAKEWORD(2, 2), &data) == 0;
+}
+
+void StopSockets() { WSACleanup(); }
+
+void CloseSocket(int32_t handle) { closesocket(ToNativeSocket(handle)); }
+
+bool SetSocketNonBlocking(int32_t handle) {
+  u_long on = 1;
+  return ioctlsocket(ToNativeSocket(handle), FIONBIO, &on) == 0;
+}
+
+int32_t LastSocketError() { return WSAGetLastError(); }
+
+ConnectStart StartConnect(int32_t handle, const SocketAddress& address) {
+  if (connect(ToNativeSocket(handle), reinterpret_cast<const sockaddr*>(address.bytes), address.length) ==
+      0) {
+    return ConnectStart::kConnected;
+  }
+  return WSAGetLastError() == WSAEWOULDBLOCK ? ConnectStart::kInProgress : ConnectStart::kFailed;
+}
+
+int32_t FinishConnect(int32_t handle, int32_t timeoutMs) {
+  // Winsock reports a failed connect among the exceptions, not as writable.
+  const SOCKET socket = ToNativeSocket(handle);
+  fd_set writable;
+  fd_set failed;
+  FD_ZERO(&writable);
+  FD_ZERO(&failed);
+  FD_SET(socket, &writable);
+  FD_SET(socket, &failed);
+  timeval limit = MillisecondsToTimeval(timeoutMs);
+  const int ready = select(0, nullptr, &writable, &failed, &limit);
+  if (ready == SOCKET_ERROR) {
+    return WSAGetLastError();
+  }
+  if (ready == 0) {
+    return WSAETIMEDOUT;
+  }
+  int error = 0;
+  int length = sizeof error;
+  if (getsockopt(socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &length) != 0) {
+    return WSAGetLastError();
+  }
+  if (error == 0 && FD_ISSET(socket, &failed)) {
+    return WSAECONNREFUSED;
+  }
+  return error;
+}
+
+int32_t ReceiveBytes(int32_t handle, void* buffer, int32_t size) {
+  const int count = recv(ToNativeSocket(handle), static_cast<char*>(buffer), size, 0);
+  return count == SOCKET_ERROR ? -1 : count;
+}
+
+int32_t SendBytes(int32_t handle, const void* data, int32_t size) {
+  const int count = send(ToNativeSocket(handle), static_cast<const char*>(data), size, 0);
+  return count == SOCKET_ERROR ? -1 : count;
+}
+
+bool WaitUntilReadable(int32_t handle, int32_t timeoutMs) {
+  const SOCKET socket = ToNativeSocket(handle);
+  fd_set readable;
+  FD_ZERO(&readable);
+  FD_SET(socket, &readable);
+  timeval limit = MillisecondsToTimeval(timeoutMs);
+  return select(0, &readable, nullptr, nullptr, &limit) > 0;
+}

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "net/NetSocketFactory.h"
+#include "net/NetSocket_Common.h"
+#include "platform/Clock.h"
+#include "platform/SocketShim.h"
+#include "support/LogCapture.h"
+#include "support/LoopbackServer.h"
+
+namespace {
+
+const std::string kRequest = "GET / HTTP/1.0\r\n\r\n";
+
+std::string Text(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// A port on which nothing listens: bound, so that nobody else takes it, but not listening.
+class ClosedPort {
+public:
+  ClosedPort() {
+    std::vector<SocketAddress> addresses;
+    ResolveTcpAddresses("127.0.0.1", 0, addresses);
+    m_handle = OpenSocket(addresses.front());
+    BindSocket(m_handle, addresses.front());
+  }
+  ~ClosedPort() { CloseSocket(m_handle); }
+  int32_t Port() const { return LocalPort(m_handle); }
+
+private:
+  int32_t m_handle = kNoSocket;
+};
+
+}  // namespace
+
+TEST(NetSocket_Common, AHostThatDoesNotResolveFailsWithoutALogLine) {
+  LogCapture log;
+  NetSocket_Common socket;
+  EXPECT_FALSE(socket.Connect("no-such-host.invalid", 80));
+  EXPECT_TRUE(log.Lines().empty());
+  EXPECT_EQ(socket.GetSocketHandle(), kNoSocket);
+}
+
+TEST(NetSocket_Common, ARefusedConnectionIsLoggedAndFails) {
+  ClosedPort closed;
+  LogCapture log;
+  NetSocket_Common socket;
+  EXPECT_FALSE(socket.Connect("127.0.0.1", closed.Port()));
+  ASSERT_EQ(log.Lines().size(), 2u);
+  EXPECT_EQ(log.Lines()[0].rfind("ERROR: Socket connect error: ", 0), 0u) << log.Lines()[0];
+  EXPECT_EQ(log.Lines()[1], "ERROR: Failed to connect");
+  EXPECT_EQ(socket.GetSocketHandle(), kNoSocket);
+  EXPECT_EQ(socket.GetPeerAddressText(), "NOT CONNECTED");
+}
+
+TEST(NetSocket_Common, ReceivesUntilThePeerClosesWithoutEverWaiting) {
+  LoopbackServer server;
+  server.AddReply({std::string(2500, 'r'), LoopbackServer::Ending::kClose});
+  NetSocket_Common socket;
+  ASSERT_TRUE(socket.Connect("127.0.0.1", server.GetPort()));
+  EXPECT_EQ(socket.GetPeerAddressText(), "127.0.0.1");
+  socket.WriteString(kRequest);
+  server.WaitUntilQuiet();
+
+  socket.Update();
+  EXPECT_EQ(Text(socket.GetReadBuffer()), std::string(2500, 'r'));
+  socket.Update();
+  EXPECT_TRUE(socket.WasClosedByPeer());
+  // The handle stays open after the peer closed, until the owner closes it.
+  EXPECT_NE(socket.GetSocketHandle(), kNoSocket);
+  EXPECT_EQ(server.GetRequests(), std::vector<std::string>{kRequest});
+
+  socket.Close();
+  EXPECT_FALSE(socket.WasClosedByPeer());
+  EXPECT_TRUE(socket.GetReadBuffer().empty());
+  EXPECT_EQ(socket.GetSocketHandle(), kNoSocket);
+}
+
+TEST(NetSocket_Common, UpdateReturnsAtOnceFromASilentPeer) {
+  LoopbackServer server;
+  server.AddReply({"", LoopbackServer::Ending::kHold});
+  NetSocket_Common socket;
+  ASSERT_TRUE(socket.Connect("127.0.0.1", server.GetPort()));
+  socket.WriteString(kRequest);
+  server.WaitUntilQuiet();
+  for (int frame = 0; frame < 3; ++frame) {
+    socket.Update();
+  }
+  EXPECT_TRUE(socket.GetReadBuffer().empty());
+  EXPECT_FALSE(socket.WasClosedByPeer());
+}
+
+TEST(NetSocket_Common, ConnectsToIPv6Peers) {
+  LoopbackServer server("::1");
+  ASSERT_NE(server.GetPort(), 0) << "no IPv6 loopback";
+  server.AddReply({"six", LoopbackServer::Ending::kClose});
+  NetSocket_Common socket;
+  ASSERT_TRUE(socket.Connect("::1", server.GetPort()));
+  EXPECT_EQ(socket.GetPeerAddressText(), "::1");
+  socket.WriteString(kRequest);
+  server.WaitUntilQuiet();
+  socket.Update();
+  EXPECT_EQ(Text(socket.GetReadBuffer()), "six");
+}
+
+TEST(NetSocket_Common, BytesQueuedWithoutASocketAreDroppedByConnect) {
+  LoopbackServer server;
+  server.AddReply({"", LoopbackServer::Ending::kClose});
+  NetSocket_Common socket;
+  const uint8_t stale[] = {'s', 't', 'a', 'l', 'e'};
+  socket.WriteBytes(stale, sizeof stale);
+  socket.WriteString("");
+  ASSERT_TRUE(socket.Connect("127.0.0.1", server.GetPort()));
+  socket.WriteString(kRequest);
+  server.WaitUntilQuiet();
+  EXPECT_EQ(server.GetRequests(), std::vector<std::string>{kRequest});
+}
+
+TEST(NetSocket_Common, CloseWithoutASocketOnlyEmptiesTheBuffers) {
+  NetSocket_Common socket;
+  socket.GetReadBuffer().assign(3, 'x');
+  socket.Close();
+  EXPECT_TRUE(socket.GetReadBuffer().empty());
+  EXPECT_EQ(socket.GetSocketHandle(), kNoSocket);
+  EXPECT_EQ(socket.GetPeerAddressText(), "NOT CONNECTED");
+}
+
+TEST(NetSocket_Common, ListensAndAdoptsAnAcceptedConnection) {
+  NetSocket_Common listener;
+  ASSERT_TRUE(listener.Listen(0, 4));
+  const int32_t port = LocalPort(listener.GetSocketHandle());
+
+  NetSocket_Common client;
+  ASSERT_TRUE(client.Connect("127.0.0.1", port));
+  NetSocket_Common accepted;
+  ASSERT_TRUE(WaitUntilReadable(listener.GetSocketHandle(), 5000));
+  accepted.AdoptSocket(AcceptConnection(listener.GetSocketHandle()));
+  ASSERT_NE(accepted.GetSocketHandle(), kNoSocket);
+  EXPECT_EQ(accepted.GetPeerAddressText(), "127.0.0.1");
+
+  client.WriteString("ping");
+  ASSERT_TRUE(WaitUntilReadable(accepted.GetSocketHandle(), 5000));
+  accepted.Update();
+  EXPECT_EQ(Text(accepted.GetReadBuffer()), "ping");
+}
+
+TEST(NetSocket_Common, IdleTimesFollowTheSystemTick) {
+  // TEMP driven clock
+  static double now = 1000;
+  SetMillisecondSource([] { return now; });
+  LoopbackServer server;
+  server.AddReply({"late", LoopbackServer::Ending::kHold});
+  NetSocket_Common socket;
+  ASSERT_TRUE(socket.Connect("127.0.0.1", server.GetPort()));
+  now += 400;
+  socket.WriteString(kRequest);
+  now += 100;
+  EXPECT_EQ(socket.GetIdleMs(), 100);
+  EXPECT_EQ(socket.GetMsSinceReceive(), 500);
+  server.WaitUntilQuiet();
+  socket.Update();
+  now += 50;
+  EXPECT_EQ(socket.GetIdleMs(), 50);
+  EXPECT_EQ(socket.GetMsSinceReceive(), 50);
+  SetMillisecondSource(nullptr);
+}
+
+TEST(NetSocketFactory, MakesAndDestroysSockets) {
+  NetSocketFactory* factory = GetNetSocketFactory();
+  EXPECT_EQ(factory, GetNetSocketFactory());
+  NetSocket_Common* socket = factory->CreateNetSocket();
+  ASSERT_NE(socket, nullptr);
+  EXPECT_EQ(socket->GetSocketHandle(), kNoSocket);
+  factory->DestroyNetSocket(socket);
+  factory->DestroyNetSocket(nullptr);
+}
