@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "net/NetHTTPReply.h"
+
+namespace {
+
+using Progress = NetHTTPReply::Progress;
+
+constexpr size_t kNoLimit = size_t{1} << 30;
+
+// Feeds a reply to a reader in pieces of the given size, as a connection would deliver it,
+// examining after each piece; the peer closes after the last piece when closeAtEnd is set.
+struct Feed {
+  NetHTTPReply reply;
+  std::vector<uint8_t> received;
+  std::string streamed;
+  bool streaming = false;
+  bool sinkAccepts = true;
+  size_t bufferLimit = kNoLimit;
+
+  Progress Run(const std::string& bytes, size_t piece, bool closeAtEnd) {
+    Progress progress = Progress::kWaiting;
+    for (size_t at = 0; at < bytes.size() || at == 0; at += piece) {
+      const std::string part = bytes.substr(at, piece);
+      received.insert(received.end(), part.begin(), part.end());
+      const bool last = at + piece >= bytes.size();
+      progress = Examine(closeAtEnd && last);
+      if (progress != Progress::kWaiting) {
+        return progress;
+      }
+    }
+    return progress;
+  }
+
+  // Examines until the reader wants more bytes or is done.
+  Progress Examine(bool peerClosed) {
+    const NetHTTPReply::BodySink sink = [this](const uint8_t* data, size_t size) {
+      streamed.append(reinterpret_cast<const char*>(data), size);
+      return sinkAccepts;
+    };
+    Progress progress = reply.Examine(received, peerClosed, bufferLimit, streaming ? sink : nullptr);
+    while (progress == Progress::kHeader) {
+      progress = reply.Examine(received, peerClosed, bufferLimit, streaming ? sink : nullptr);
+    }
+    return progress;
+  }
+
+  std::string KeptBody() const {
+    return std::string(
+        received.begin() + static_cast<ptrdiff_t>(reply.GetBodyOffset()),
+        received.begin() + static_cast<ptrdiff_t>(reply.GetBodyOffset() + reply.GetBodySize()));
+  }
+};
+
+struct BodyCase {
+  const char* name;
+  std::string bytes;
+  int32_t endMode;
+  bool closeAtEnd;
+  Progress expected;
+  std::string body;
+};
+
+const std::string kMarker = NetHTTPReply::kEndMarker;
+
+std::vector<BodyCase> BodyCases() {
+  return {
+      {"length", "HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\nhello", NETHTTP_END_MARKER, false,
+       Progress::kComplete, "hello"},
+      {"bytes past the length", "HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nhello", NETHTTP_END_MARKER,
+       false, Progress::kComplete, "he"},
+      {"length zero", "HTTP/1.0 204 No\r\nContent-Length: 0\r\n\r\n", NETHTTP_END_MARKER, false,
+       Progress::kComplete, ""},
+      {"length short at close", "HTTP/1.0 200 OK\r\nContent-Length: 9\r\n\r\nhello", NETHTTP_END_MARKER, true,
+       Progress::kTruncated, ""},
+      {"lower-case length is no length", "HTTP/1.0 200 OK\r\ncontent-length: 2\r\n\r\nhello",
+       NETHTTP_END_BLANK_LINE, true, Progress::kComplete, "hello"},
+      {"marker", "HTTP/1.0 200 OK\r\n\r\ndata" + kMarker, NETHTTP_END_MARKER, false, Progress::kComplete,
+       "data"},
+      {"marker cuts where it stands", "HTTP/1.0 200 OK\r\n\r\nda" + kMarker + "ta", NETHTTP_END_MARKER, false,
+       Progress::kComplete, "da"},
+      {"no marker at close", "HTTP/1.0 200 OK\r\n\r\ndata", NETHTTP_END_MARKER, true, Progress::kTruncated,
+       ""},
+      {"blank line", "HTTP/1.0 200 OK\r\n\r\nab\n\ncd", NETHTTP_END_BLANK_LINE, false, Progress::kComplete,
+       "ab\n\n"},
+      {"close", "HTTP/1.0 200 OK\r\n\r\ndata", NETHTTP_END_BLANK_LINE, true, Progress::kComplete, "data"},
+      {"empty at close", "HTTP/1.0 200 OK\r\n\r\n", NETHTTP_END_BLANK_LINE, true, Progress::kComplete, ""},
+      // A header that ends in "\n\n" does not end a blank-line reply by itself.
+      {"line-feed header", "HTTP/1.0 200 OK\nX: y\n\ndata", NETHTTP_END_BLANK_LINE, true, Progress::kComplete,
+       "data"},
+      {"no end mode waits", "HTTP/1.0 200 OK\r\n\r\ndata", 7, false, Progress::kWaiting, ""},
+      {"no end mode at close", "HTTP/1.0 200 OK\r\n\r\ndata", 7, true, Progress::kTruncated, ""},
+      {"closed before a header", "HTTP/1.0 200 OK\r\n", NETHTTP_END_BLANK_LINE, true, Progress::kNoHeader,
+       ""},
+      {"marker before a header", "HTTP/1.0 200" + kMarker, NETHTTP_END_MARKER, false, Progress::kNoHeader,
+       ""},
+      {"nothing at close", "", NETHTTP_END_MARKER, true, Progress::kNoHeader, ""},
+  };
+}
+
+}  // namespace
+
+TEST(NetHTTPReply, BodiesKeptInTheBufferEndAsTheirModeSays) {
+  for (const BodyCase& c : BodyCases()) {
+    for (const size_t piece : {size_t{1}, size_t{3}, size_t{16}, c.bytes.size() + 1}) {
+      Feed feed;
+      feed.reply.Reset(c.endMode);
+      EXPECT_EQ(feed.Run(c.bytes, piece, c.closeAtEnd), c.expected) << c.name << ", pieces of " << piece;
+      if (c.expected == Progress::kComplete) {
+        EXPECT_EQ(feed.KeptBody(), c.body) << c.name << ", pieces of " << piece;
+      }
+    }
+  }
+}
+
+TEST(NetHTTPReply, StreamedBodiesMatchKeptOnesAndHoldBackAPossibleMarker) {
+  for (const BodyCase& c : BodyCases()) {
+    for (const size_t piece : {size_t{1}, size_t{3}, size_t{16}, c.bytes.size() + 1}) {
+      Feed feed;
+      feed.streaming = true;
+      feed.reply.Reset(c.endMode);
+      EXPECT_EQ(feed.Run(c.bytes, piece, c.closeAtEnd), c.expected) << c.name << ", pieces of " << piece;
+      if (c.expected == Progress::kComplete) {
+        EXPECT_EQ(feed.streamed, c.body) << c.name << ", pieces of " << piece;
+        EXPECT_EQ(feed.reply.GetStreamedBytes(), static_cast<int64_t>(c.body.size()));
+      }
+      // The marker never reaches the sink, even in part.
+      EXPECT_EQ(feed.streamed.find("MVEND"), std::string::npos) << c.name;
+    }
+  }
+}
+
+TEST(NetHTTPReply, HeaderFields) {
+  Feed feed;
+  feed.reply.Reset(NETHTTP_END_MARKER);
+  const std::string header =
+      "HTTP/1.1 302 Found\r\n"
+      "X-Location: nowhere\r\n"
+      "Location: http://a/b extra\r\n"
+      "Location: http://second/\r\n"
+      "Content-Length:   42abc\r\n"
+      "Content-Length: 7\r\n\r\n";
+  EXPECT_EQ(feed.Run(header, header.size(), false), Progress::kWaiting);
+  ASSERT_TRUE(feed.reply.HasHeader());
+  EXPECT_EQ(feed.reply.GetHeader(), header);
+  EXPECT_EQ(feed.reply.GetStatus(), 302);
+  EXPECT_EQ(feed.reply.GetLocation(), "http://a/b");
+  EXPECT_EQ(feed.reply.GetContentLength(), 42);
+}
+
+TEST(NetHTTPReply, ContentLengthSaturatesAndNeedsDigits) {
+  struct Case {
+    const char* line;
+    bool present;
+    int32_t length;
+  };
+  const Case cases[] = {
+      {"Content-Length: 2147483647", true, 2147483647},
+      {"Content-Length: 2147483648", true, 2147483647},
+      {"Content-Length: 99999999999999999999999", true, 2147483647},
+      {"Content-Length: -5", false, 0},
+      {"Content-Length: x", false, 0},
+      {"Content-Length:", false, 0},
+      {"Content-Length : 5", false, 0},
+  };
+  for (const Case& c : cases) {
+    Feed feed;
+    feed.reply.Reset(NETHTTP_END_MARKER);
+    feed.Run(std::string("HTTP/1.0 200 OK\r\n") + c.line + "\r\n\r\n", 1024, false);
+    EXPECT_EQ(feed.reply.HasContentLength(), c.present) << c.line;
+    EXPECT_EQ(feed.reply.GetContentLength(), c.length) << c.line;
+  }
+}
+
+TEST(NetHTTPReply, StatusIsTheSecondWordOfTheFirstLine) {
+  struct Case {
+    const char* firstLine;
+    int32_t status;
+  };
+  const Case cases[] = {
+      {"HTTP/1.1 200 OK", 200}, {"HTTP/1.0 500", 500}, {"HTTP/1.0  200 OK", 0},
+      {"HTTP/1.0", 0},          {"garbage", 0},        {"HTTP/1.0 99999999999", 2147483647},
+  };
+  for (const Case& c : cases) {
+    Feed feed;
+    feed.reply.Reset(NETHTTP_END_MARKER);
+    feed.Run(std::string(c.firstLine) + "\r\n\r\n", 1024, false);
+    EXPECT_EQ(feed.reply.GetStatus(), c.status) << c.firstLine;
+  }
+}
+
+TEST(NetHTTPReply, CarriageReturnHeaderEndWinsOverAnEarlierBlankLine) {
+  Feed feed;
+  feed.reply.Reset(NETHTTP_END_BLANK_LINE);
+  const std::string bytes = "HTTP/1.0 200 OK\n\nX\r\n\r\nbody";
+  EXPECT_EQ(feed.Run(bytes, bytes.size(), true), Progress::kComplete);
+  EXPECT_EQ(feed.reply.GetHeader(), "HTTP/1.0 200 OK\n\nX\r\n\r\n");
+  EXPECT_EQ(feed.KeptBody(), "body");
+}
+
+TEST(NetHTTPReply, AHeaderBeyondItsLimitEndsTheReply) {
+  Feed feed;
+  feed.reply.Reset(NETHTTP_END_MARKER);
+  const std::string endless = "HTTP/1.0 200 OK\r\n" + std::string(NetHTTPReply::kHeaderLimit, 'x');
+  EXPECT_EQ(feed.Run(endless, 4096, false), Progress::kNoHeader);
+
+  // A terminator that only comes past the limit does not count either.
+  Feed late;
+  late.reply.Reset(NETHTTP_END_MARKER);
+  EXPECT_EQ(late.Run(endless + "\r\n\r\n", endless.size() + 4, false), Progress::kNoHeader);
+}
+
+TEST(NetHTTPReply, AKeptBodyThatCannotFitIsTooLarge) {
+  Feed byLength;
+  byLength.bufferLimit = 100;
+  byLength.reply.Reset(NETHTTP_END_MARKER);
+  EXPECT_EQ(byLength.Run("HTTP/1.0 200 OK\r\nContent-Length: 90\r\n\r\n", 64, false), Progress::kTooLarge);
+
+  Feed byMarker;
+  byMarker.bufferLimit = 100;
+  byMarker.reply.Reset(NETHTTP_END_MARKER);
+  EXPECT_EQ(byMarker.Run("HTTP/1.0 200 OK\r\n\r\n" + std::string(100, 'x'), 100, false), Progress::kTooLarge);
+
+  // A streamed body is not held by the buffer's limit.
+  Feed streamed;
+  streamed.streaming = true;
+  streamed.bufferLimit = 100;
+  streamed.reply.Reset(NETHTTP_END_MARKER);
+  EXPECT_EQ(streamed.Run("HTTP/1.0 200 OK\r\n\r\n" + std::string(1000, 'x') + kMarker, 64, false),
+            Progress::kComplete);
+  EXPECT_EQ(streamed.streamed, std::string(1000, 'x'));
+}
+
+TEST(NetHTTPReply, ASinkThatFailsStopsTheBody) {
+  Feed feed;
+  feed.streaming = true;
+  feed.sinkAccepts = false;
+  feed.reply.Reset(NETHTTP_END_MARKER);
+  EXPECT_EQ(feed.Run("HTTP/1.0 200 OK\r\nContent-Length: 3\r\n\r\nabc", 100, false), Progress::kSinkFailed);
+}
+
+TEST(NetHTTPReply, StreamingRemovesTheHeaderFromTheBuffer) {
+  Feed feed;
+  feed.streaming = true;
+  feed.reply.Reset(NETHTTP_END_MARKER);
+  feed.received.assign({'H', 'T', 'T', 'P', '/', '1', '.', '0', ' ', '2', '0', '0', '\n', '\n', 'a', 'b'});
+  EXPECT_EQ(feed.reply.Examine(feed.received, false, kNoLimit, [](const uint8_t*, size_t) { return true; }),
+            Progress::kHeader);
+  EXPECT_EQ(std::string(feed.received.begin(), feed.received.end()), "ab");
+}
+
+TEST(NetHTTPReply, FindPatternInBufferGivesTheIndexPastTheFirstOccurrence) {
+  const std::string text = "abcabc";
+  const auto* data = reinterpret_cast<const uint8_t*>(text.data());
+  EXPECT_EQ(FindPatternInBuffer(data, text.size(), "bc"), 3u);
+  EXPECT_EQ(FindPatternInBuffer(data, text.size(), "bc", 2), 6u);
+  EXPECT_EQ(FindPatternInBuffer(data, text.size(), "cb"), std::string::npos);
+  EXPECT_EQ(FindPatternInBuffer(data, 2, "bc"), std::string::npos);
+  EXPECT_EQ(FindPatternInBuffer(data, text.size(), "a", 6), std::string::npos);
+}

@@ -1,0 +1,371 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "net/NetHTTP.h"
+#include "platform/Clock.h"
+#include "support/LoopbackServer.h"
+
+namespace {
+
+using Ending = LoopbackServer::Ending;
+
+const std::string kMarker = NetHTTPReply::kEndMarker;
+
+std::string ReadFile(const std::string& name) {
+  std::ifstream file(name, std::ios::binary);
+  std::stringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+bool FileExists(const std::string& name) { return std::ifstream(name).good(); }
+
+class NetHTTPTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    s_now = 50000;
+    SetMillisecondSource([] { return s_now; });
+  }
+  void TearDown() override { SetMillisecondSource(nullptr); }
+
+  void Advance(uint32_t ms) { s_now += ms; }
+
+  // Polls as the frame loop would, letting the server answer before each poll and moving the
+  // clock one check interval, so that every poll examines the reply.
+  void Drive() { Drive(server); }
+  void Drive(LoopbackServer& answering) {
+    for (int frame = 0; frame < 100 && http.GetState() == NETHTTP_IN_PROGRESS; ++frame) {
+      answering.WaitUntilQuiet();
+      Advance(NetHTTP::kCheckIntervalMs);
+      http.Poll();
+    }
+  }
+
+  std::string Body() const {
+    const auto* data = reinterpret_cast<const char*>(http.GetReplyData());
+    return data == nullptr ? std::string() : std::string(data, static_cast<size_t>(http.GetReceivedBytes()));
+  }
+
+  void Fetch(const std::string& reply, int32_t endMode, Ending ending = Ending::kClose) {
+    server.AddReply({reply, ending});
+    http.SetTarget("127.0.0.1", server.GetPort(), "file", endMode);
+    ASSERT_TRUE(http.SendRequest());
+    Drive();
+  }
+
+  static double s_now;
+  LoopbackServer server;
+  NetHTTP http;
+};
+
+double NetHTTPTest::s_now = 0;
+
+}  // namespace
+
+TEST_F(NetHTTPTest, RequestBytes) {
+  struct Case {
+    const char* name;
+    std::function<void(NetHTTP&)> addFields;
+    const char* path;
+    std::string request;
+  };
+  const std::string host = "Host: 127.0.0.1\r\n";
+  const std::string form = "Content-Type: application/x-www-form-urlencoded\r\n";
+  const Case cases[] = {
+      {"get", [](NetHTTP&) {}, "my file.txt", "GET /my+file.txt HTTP/1.0\r\nAccept: */*\r\n" + host + "\r\n"},
+      {"post",
+       [](NetHTTP& h) {
+         h.AddPostField("a b", "x&y=z");
+         h.AddPostField("n", "1");
+       },
+       "form",
+       "POST /form HTTP/1.0\r\nAccept: */*\r\n" + host + form +
+           "Content-Length: 17\r\n\r\na+b=x%26y%3Dz&n=1"},
+      {"value length", [](NetHTTP& h) { h.AddPostField("v", "abcdef", 3); }, "",
+       "POST / HTTP/1.0\r\nAccept: */*\r\n" + host + form + "Content-Length: 5\r\n\r\nv=abc"},
+      {"put", [](NetHTTP& h) { h.AddPostField("", "k=1 2"); }, "up",
+       "PUT /up HTTP/1.0\r\nAccept: */*\r\n" + host + form + "Content-Length: 5\r\n\r\nk=1 2"},
+  };
+  for (const Case& c : cases) {
+    LoopbackServer caseServer;
+    caseServer.AddReply({"HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n", Ending::kClose});
+    http.ResetRequest(true);
+    http.SetTarget("127.0.0.1", caseServer.GetPort(), c.path, NETHTTP_END_MARKER);
+    c.addFields(http);
+    ASSERT_TRUE(http.SendRequest()) << c.name;
+    caseServer.WaitUntilQuiet();
+    EXPECT_EQ(caseServer.GetRequests(), std::vector<std::string>{c.request}) << c.name;
+  }
+}
+
+TEST_F(NetHTTPTest, ABodyWithContentLengthIsKeptInMemoryWithAClosingZero) {
+  const std::string header = "HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\n";
+  Fetch(header + "hello", NETHTTP_END_MARKER, Ending::kHold);
+  ASSERT_EQ(http.GetState(), NETHTTP_FINISHED);
+  EXPECT_EQ(http.GetError(), NETHTTP_ERROR_NONE);
+  EXPECT_EQ(http.GetReplyStatus(), 200);
+  EXPECT_EQ(http.GetContentLength(), 5);
+  EXPECT_EQ(http.GetReplyHeader(), header);
+  EXPECT_EQ(http.GetReceivedBytes(), 5);
+  EXPECT_EQ(Body(), "hello");
+  EXPECT_EQ(http.GetReplyData()[5], 0);
+}
+
+TEST_F(NetHTTPTest, EveryEndMode) {
+  struct Case {
+    const char* name;
+    std::string reply;
+    int32_t endMode;
+    Ending ending;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"length", "HTTP/1.0 200 OK\r\nContent-Length: 4\r\n\r\ndata", NETHTTP_END_MARKER, Ending::kHold,
+       "data"},
+      {"marker", "HTTP/1.0 200 OK\r\n\r\ndata" + kMarker + "after", NETHTTP_END_MARKER, Ending::kHold,
+       "data"},
+      {"blank line", "HTTP/1.0 200 OK\r\n\r\ndata\n\nafter", NETHTTP_END_BLANK_LINE, Ending::kHold,
+       "data\n\n"},
+      {"close", "HTTP/1.0 200 OK\r\n\r\ndata", NETHTTP_END_BLANK_LINE, Ending::kClose, "data"},
+      {"line-feed header", "HTTP/1.0 200 OK\nContent-Length: 4\n\ndata", NETHTTP_END_MARKER, Ending::kHold,
+       "data"},
+      {"server error", "HTTP/1.0 500 Oops\r\nContent-Length: 4\r\n\r\ndata", NETHTTP_END_MARKER,
+       Ending::kHold, "data"},
+      {"redirect without a location", "HTTP/1.0 302 Found\r\nContent-Length: 4\r\n\r\ndata",
+       NETHTTP_END_MARKER, Ending::kHold, "data"},
+  };
+  for (const Case& c : cases) {
+    LoopbackServer caseServer;
+    caseServer.AddReply({c.reply, c.ending});
+    http.ResetRequest(true);
+    http.SetTarget("127.0.0.1", caseServer.GetPort(), "", c.endMode);
+    ASSERT_TRUE(http.SendRequest());
+    Drive(caseServer);
+    EXPECT_EQ(http.GetState(), NETHTTP_FINISHED) << c.name;
+    EXPECT_EQ(Body(), c.body) << c.name;
+  }
+}
+
+TEST_F(NetHTTPTest, AnyStatusButNotFoundIsDeliveredWithItsNumber) {
+  Fetch("HTTP/1.1 503 Busy\r\nContent-Length: 2\r\n\r\nno", NETHTTP_END_MARKER);
+  EXPECT_EQ(http.GetState(), NETHTTP_FINISHED);
+  EXPECT_EQ(http.GetReplyStatus(), 503);
+  EXPECT_EQ(Body(), "no");
+}
+
+TEST_F(NetHTTPTest, NotFoundFailsEvenWithABody) {
+  Fetch("HTTP/1.0 404 Not Found\r\nContent-Length: 4\r\n\r\ngone", NETHTTP_END_MARKER);
+  EXPECT_EQ(http.GetState(), NETHTTP_FAILED);
+  EXPECT_EQ(http.GetError(), NETHTTP_ERROR_NOT_FOUND);
+  EXPECT_EQ(http.GetReplyStatus(), 404);
+  EXPECT_EQ(http.GetReplyData(), nullptr);
+}
+
+TEST_F(NetHTTPTest, AServerThatClosesEarly) {
+  struct Case {
+    const char* name;
+    std::string reply;
+    int32_t endMode;
+    int32_t error;
+  };
+  const Case cases[] = {
+      {"nothing, marker mode", "", NETHTTP_END_MARKER, NETHTTP_ERROR_NO_CONNECTION},
+      {"half a header, blank-line mode", "HTTP/1.0 200 OK\r\n", NETHTTP_END_BLANK_LINE,
+       NETHTTP_ERROR_NO_CONNECTION},
+      {"half a body", "HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\nhalf", NETHTTP_END_MARKER,
+       NETHTTP_ERROR_TIMED_OUT},
+      {"no marker", "HTTP/1.0 200 OK\r\n\r\ndata", NETHTTP_END_MARKER, NETHTTP_ERROR_TIMED_OUT},
+  };
+  for (const Case& c : cases) {
+    LoopbackServer caseServer;
+    caseServer.AddReply({c.reply, Ending::kClose});
+    http.ResetRequest(true);
+    http.SetTarget("127.0.0.1", caseServer.GetPort(), "", c.endMode);
+    ASSERT_TRUE(http.SendRequest());
+    const double start = s_now;
+    Drive(caseServer);
+    // The close itself ends the request, long before the idle limit.
+    EXPECT_LT(s_now - start, 2000) << c.name;
+    EXPECT_EQ(http.GetState(), NETHTTP_FAILED) << c.name;
+    EXPECT_EQ(http.GetError(), c.error) << c.name;
+  }
+}
+
+TEST_F(NetHTTPTest, ASilentServerFailsAfterTheIdleLimit) {
+  server.AddReply({"", Ending::kHold});
+  http.SetTarget("127.0.0.1", server.GetPort(), "", NETHTTP_END_MARKER);
+  ASSERT_TRUE(http.SendRequest());
+  server.WaitUntilQuiet();
+  for (int32_t waited = 0; waited < NetHTTP::kIdleLimitMs; waited += 1000) {
+    http.Poll();
+    ASSERT_EQ(http.GetState(), NETHTTP_IN_PROGRESS) << waited;
+    Advance(1000);
+  }
+  http.Poll();
+  EXPECT_EQ(http.GetState(), NETHTTP_IN_PROGRESS);
+  Advance(1);
+  http.Poll();
+  EXPECT_EQ(http.GetState(), NETHTTP_FAILED);
+  EXPECT_EQ(http.GetError(), NETHTTP_ERROR_TIMED_OUT);
+}
+
+TEST_F(NetHTTPTest, ARedirectKeepsTheFormBodyAndTheOutputFile) {
+  const std::string name = "redirected.bin";
+  server.AddReply({"HTTP/1.0 302 Found\r\nLocation: http://www.localhost:" +
+                       std::to_string(server.GetPort()) + "/dir/file\r\n\r\n",
+                   Ending::kClose});
+  server.AddReply({"HTTP/1.0 200 OK\r\nContent-Length: 3\r\n\r\nnew", Ending::kClose});
+  http.SetTarget("127.0.0.1", server.GetPort(), "old", NETHTTP_END_MARKER);
+  http.AddPostField("k", "v");
+  ASSERT_TRUE(http.SendRequest());
+  ASSERT_TRUE(http.OpenOutputFile(name));
+  Drive();
+  ASSERT_EQ(http.GetState(), NETHTTP_FINISHED);
+  const std::vector<std::string> requests = server.GetRequests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1],
+            "POST /dir/file HTTP/1.0\r\nAccept: */*\r\nHost: localhost\r\nContent-Type: "
+            "application/x-www-form-urlencoded\r\nContent-Length: 3\r\n\r\nk=v");
+  EXPECT_EQ(ReadFile(name), "new");
+  std::remove(name.c_str());
+}
+
+TEST_F(NetHTTPTest, ARelativeRedirectStaysOnTheCurrentHost) {
+  server.AddReply({"HTTP/1.0 301 Moved\r\nLocation: /moved\r\n\r\n", Ending::kClose});
+  server.AddReply({"HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok", Ending::kClose});
+  Fetch("", NETHTTP_END_MARKER);
+  ASSERT_EQ(http.GetState(), NETHTTP_FINISHED);
+  EXPECT_EQ(Body(), "ok");
+  const std::vector<std::string> requests = server.GetRequests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1], "GET /moved HTTP/1.0\r\nAccept: */*\r\nHost: 127.0.0.1\r\n\r\n");
+}
+
+TEST_F(NetHTTPTest, ARedirectLoopEndsAfterFiveRedirects) {
+  Fetch("HTTP/1.0 302 Found\r\nLocation: /file\r\n\r\n", NETHTTP_END_MARKER);
+  EXPECT_EQ(http.GetState(), NETHTTP_FAILED);
+  EXPECT_EQ(http.GetError(), NETHTTP_ERROR_TOO_MANY_REDIRECTS);
+  EXPECT_EQ(server.GetRequests().size(), 1u + NetHTTP::kMaxRedirects);
+}
+
+TEST_F(NetHTTPTest, ARedirectToABadAddressFails) {
+  Fetch("HTTP/1.0 302 Found\r\nLocation: http://host:bad/\r\n\r\n", NETHTTP_END_MARKER);
+  EXPECT_EQ(http.GetState(), NETHTTP_FAILED);
+  EXPECT_EQ(http.GetError(), NETHTTP_ERROR_NO_CONNECTION);
+  EXPECT_EQ(server.GetRequests().size(), 1u);
+}
+
+TEST_F(NetHTTPTest, OutputFilesGetTheWholeBodyInEveryEndMode) {
+  struct Case {
+    const char* name;
+    std::string reply;
+    int32_t endMode;
+    Ending ending;
+  };
+  const std::string body(100000, 'b');
+  const Case cases[] = {
+      {"length", "HTTP/1.0 200 OK\r\nContent-Length: 100000\r\n\r\n" + body + "extra", NETHTTP_END_MARKER,
+       Ending::kHold},
+      {"marker", "HTTP/1.0 200 OK\r\n\r\n" + body + kMarker, NETHTTP_END_MARKER, Ending::kHold},
+      {"close", "HTTP/1.0 200 OK\r\n\r\n" + body, NETHTTP_END_BLANK_LINE, Ending::kClose},
+  };
+  const std::string name = "download.bin";
+  for (const Case& c : cases) {
+    LoopbackServer caseServer;
+    caseServer.AddReply({c.reply, c.ending});
+    http.ResetRequest(true);
+    http.SetTarget("127.0.0.1", caseServer.GetPort(), "", c.endMode);
+    ASSERT_TRUE(http.SendRequest());
+    ASSERT_TRUE(http.OpenOutputFile(name));
+    Drive(caseServer);
+    ASSERT_EQ(http.GetState(), NETHTTP_FINISHED) << c.name;
+    EXPECT_EQ(http.GetReceivedBytes(), 100000) << c.name;
+    EXPECT_EQ(http.GetReplyData(), nullptr) << c.name;
+    EXPECT_EQ(ReadFile(name), body) << c.name;
+  }
+  // A finished download is kept by the next request.
+  http.ResetRequest(true);
+  EXPECT_TRUE(FileExists(name));
+  std::remove(name.c_str());
+}
+
+TEST_F(NetHTTPTest, AnUnfinishedDownloadIsRemovedUnderTheNameItWasOpenedWith) {
+  const std::string name = "unfinished.bin";
+  Fetch("", NETHTTP_END_MARKER);
+  server.AddReply({"HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\nhalf", Ending::kClose});
+  http.SetTarget("127.0.0.1", server.GetPort(), "", NETHTTP_END_MARKER);
+  ASSERT_TRUE(http.SendRequest());
+  ASSERT_TRUE(http.OpenOutputFile(name));
+  Drive();
+  EXPECT_EQ(http.GetError(), NETHTTP_ERROR_TIMED_OUT);
+  EXPECT_TRUE(FileExists(name));
+  http.ResetRequest(true);
+  EXPECT_FALSE(FileExists(name));
+}
+
+TEST_F(NetHTTPTest, ALaterRequestInMemoryLeavesTheLastOutputFileAloneOnRedirect) {
+  const std::string name = "kept.bin";
+  server.AddReply({"HTTP/1.0 200 OK\r\nContent-Length: 4\r\n\r\nkeep", Ending::kClose});
+  server.AddReply({"HTTP/1.0 302 Found\r\nLocation: /elsewhere\r\n\r\n", Ending::kClose});
+  server.AddReply({"HTTP/1.0 200 OK\r\nContent-Length: 3\r\n\r\nmem", Ending::kClose});
+  http.SetTarget("127.0.0.1", server.GetPort(), "", NETHTTP_END_MARKER);
+  ASSERT_TRUE(http.SendRequest());
+  ASSERT_TRUE(http.OpenOutputFile(name));
+  Drive();
+  ASSERT_EQ(http.GetState(), NETHTTP_FINISHED);
+
+  http.ResetRequest(true);
+  http.SetTarget("127.0.0.1", server.GetPort(), "", NETHTTP_END_MARKER);
+  ASSERT_TRUE(http.SendRequest());
+  Drive();
+  ASSERT_EQ(http.GetState(), NETHTTP_FINISHED);
+  EXPECT_EQ(Body(), "mem");
+  EXPECT_EQ(ReadFile(name), "keep");
+  std::remove(name.c_str());
+}
+
+TEST_F(NetHTTPTest, AnOutputFileThatDoesNotOpenFailsTheRequest) {
+  server.AddReply({"", Ending::kHold});
+  http.SetTarget("127.0.0.1", server.GetPort(), "", NETHTTP_END_MARKER);
+  ASSERT_TRUE(http.SendRequest());
+  EXPECT_FALSE(http.OpenOutputFile("no-such-folder/file.bin"));
+  EXPECT_EQ(http.GetState(), NETHTTP_FAILED);
+  EXPECT_EQ(http.GetError(), NETHTTP_ERROR_FILE);
+}
+
+TEST_F(NetHTTPTest, ABodyTooLargeForMemoryFails) {
+  Fetch("HTTP/1.0 200 OK\r\nContent-Length: 99999999999\r\n\r\nxx", NETHTTP_END_MARKER, Ending::kHold);
+  EXPECT_EQ(http.GetState(), NETHTTP_FAILED);
+  EXPECT_EQ(http.GetError(), NETHTTP_ERROR_REPLY_TOO_LARGE);
+  EXPECT_EQ(http.GetContentLength(), 2147483647);
+}
+
+TEST_F(NetHTTPTest, TargetsWithControlBytesAreRefusedBeforeConnecting) {
+  http.SetTarget("127.0.0.1", server.GetPort(), "a\r\nX-Injected: 1", NETHTTP_END_MARKER);
+  EXPECT_FALSE(http.SendRequest());
+  EXPECT_EQ(http.GetState(), NETHTTP_FAILED);
+  EXPECT_EQ(http.GetError(), NETHTTP_ERROR_NO_CONNECTION);
+  server.WaitUntilQuiet();
+  EXPECT_TRUE(server.GetRequests().empty());
+}
+
+TEST_F(NetHTTPTest, NoConnectionFailsAtOnce) {
+  http.SetTarget("no-such-host.invalid", 80, "", NETHTTP_END_MARKER);
+  EXPECT_FALSE(http.SendRequest());
+  EXPECT_EQ(http.GetState(), NETHTTP_FAILED);
+  EXPECT_EQ(http.GetError(), NETHTTP_ERROR_NO_CONNECTION);
+}
+
+TEST(NetHTTPErrorText, TextsByCode) {
+  EXPECT_EQ(NetHTTPErrorText(1), "`4Can't find website.  Bad url or no internet?");
+  EXPECT_EQ(NetHTTPErrorText(2), "`4Connection timed out. Try Later?");
+  EXPECT_EQ(NetHTTPErrorText(3), "`4Error writing file.  Out of space?");
+  EXPECT_EQ(NetHTTPErrorText(4), "`4Server gave a 404: File not found. Bad url?");
+  for (const int32_t other : {0, 5, 6, -1}) {
+    EXPECT_EQ(NetHTTPErrorText(other), "`4Unable to connect to the network.``");
+  }
+}
