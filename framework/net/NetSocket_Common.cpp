@@ -100,9 +100,10 @@ void NetSocket_Common::ReceivePending() {
   if (m_socket == kNoSocket) {
     return;
   }
-  while (m_readBuffer.size() < kReceiveBufferLimit) {
+  const size_t limit = std::min(kReceiveBufferLimit, m_readBuffer.size() + kReceiveLimitPerUpdate);
+  while (m_readBuffer.size() < limit) {
     // Receive straight into the buffer's tail, then trim it to what came.
-    const size_t chunk = std::min(kReceiveChunk, kReceiveBufferLimit - m_readBuffer.size());
+    const size_t chunk = std::min(kReceiveChunk, limit - m_readBuffer.size());
     const size_t start = m_readBuffer.size();
     m_readBuffer.resize(start + chunk);
     const int32_t received = ReceiveBytes(m_socket, m_readBuffer.data() + start, static_cast<int32_t>(chunk));

@@ -10,6 +10,9 @@ class NetSocket_Common : public INetSocket {
 public:
   // The longest a connect attempt to one address may hold the caller.
   static constexpr int32_t kConnectTimeLimitMs = 10000;
+  // The most one Update takes from the system, so that a fast peer cannot hold the frame; the
+  // rest waits there for the next Update.
+  static constexpr size_t kReceiveLimitPerUpdate = size_t{4} << 20;
 
   NetSocket_Common() = default;
   ~NetSocket_Common() override;
@@ -26,7 +29,8 @@ public:
   std::string GetPeerAddressText() override;
 
 private:
-  // Reads until a receive comes back short, nothing waits, or the buffer is full.
+  // Reads until a receive comes back short, nothing waits, the buffer is full, or this update
+  // has taken its share.
   void ReceivePending();
   // One send of the whole queue; what the system took leaves the queue.
   void SendPending();

@@ -1,0 +1,93 @@
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "net/NetHTTP.h"
+#include "platform/Clock.h"
+#include "platform/SocketShim.h"
+#include "support/LoopbackServer.h"
+
+namespace {
+
+constexpr size_t kBodyBytes = size_t{256} << 20;
+const char kOutputFile[] = "/dev/shm/bench_download.bin";
+
+// Application time runs 100 times faster than real time, so that the client examines what it
+// received every 3.3 real milliseconds instead of every 333: the benchmark measures the data
+// path, not the check interval. The idle limit becomes 250 real milliseconds.
+double DilatedMilliseconds() {
+  const auto elapsed = std::chrono::steady_clock::now().time_since_epoch();
+  const auto ms = std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count() / 10;
+  return static_cast<double>(static_cast<uint32_t>(ms));
+}
+
+// One server for both clients, answering every connection with the same 256 MiB reply.
+LoopbackServer& Server() {
+  static LoopbackServer* const server = [] {
+    StartSockets();
+    auto* made = new LoopbackServer();
+    made->AddReply({"HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(kBodyBytes) + "\r\n\r\n",
+                    LoopbackServer::Ending::kClose, kBodyBytes});
+    return made;
+  }();
+  return *server;
+}
+
+void BM_NetHTTPDownload256MiB(benchmark::State& state) {
+  const int32_t port = Server().GetPort();
+  SetMillisecondSource(DilatedMilliseconds);
+  NetHTTP http;
+  for (auto _ : state) {
+    http.ResetRequest(true);
+    http.SetTarget("127.0.0.1", port, "file", NETHTTP_END_MARKER);
+    if (!http.SendRequest() || !http.OpenOutputFile(kOutputFile)) {
+      state.SkipWithError("request failed");
+      break;
+    }
+    while (http.GetState() == NETHTTP_IN_PROGRESS) {
+      http.Poll();
+    }
+    if (http.GetState() != NETHTTP_FINISHED || http.GetReceivedBytes() != static_cast<int>(kBodyBytes)) {
+      state.SkipWithError("transfer failed");
+      break;
+    }
+  }
+  SetMillisecondSource(nullptr);
+  std::remove(kOutputFile);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBodyBytes));
+}
+BENCHMARK(BM_NetHTTPDownload256MiB)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+size_t WriteToFile(char* data, size_t size, size_t count, void* file) {
+  return std::fwrite(data, size, count, static_cast<std::FILE*>(file));
+}
+
+void BM_CurlDownload256MiB(benchmark::State& state) {
+  const std::string url = "http://127.0.0.1:" + std::to_string(Server().GetPort()) + "/file";
+  CURL* curl = curl_easy_init();
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteToFile);
+  // Receives of the client's own size (its default is 16 KiB).
+  curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 64L * 1024);
+  for (auto _ : state) {
+    std::FILE* file = std::fopen(kOutputFile, "wb");
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, file);
+    const CURLcode result = curl_easy_perform(curl);
+    std::fclose(file);
+    curl_off_t received = 0;
+    curl_easy_getinfo(curl, CURLINFO_SIZE_DOWNLOAD_T, &received);
+    if (result != CURLE_OK || received != static_cast<curl_off_t>(kBodyBytes)) {
+      state.SkipWithError("transfer failed");
+      break;
+    }
+  }
+  curl_easy_cleanup(curl);
+  std::remove(kOutputFile);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBodyBytes));
+}
+BENCHMARK(BM_CurlDownload256MiB)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+}  // namespace
