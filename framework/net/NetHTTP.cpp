@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/SaveFolder.h"
 #include "net/NetSocketFactory.h"
 #include "net/NetSocket_Common.h"
 #include "net/URLText.h"

@@ -4,6 +4,9 @@
 #include <limits>
 #include <string_view>
 
+#include "core/LineTable.h"
+#include "core/TextUtils.h"
+
 namespace {
 
 constexpr int32_t kInt32Max = std::numeric_limits<int32_t>::max();
@@ -21,19 +24,6 @@ bool ParseDecimal(const std::string& text, int32_t& value) {
   }
   value = static_cast<int32_t>(number);
   return true;
-}
-
-// Word n of the line split at every blank; empty when there are fewer words.
-std::string WordOf(const std::string& line, size_t n) {
-  size_t start = 0;
-  for (size_t word = 0; word < n; ++word) {
-    start = line.find(' ', start);
-    if (start == std::string::npos) {
-      return std::string();
-    }
-    ++start;
-  }
-  return line.substr(start, line.find(' ', start) - start);
 }
 
 // Where a search for a pattern of this length may resume after searched bytes held none.
@@ -93,29 +83,20 @@ NetHTTPReply::Progress NetHTTPReply::FindHeader(std::vector<uint8_t>& received, 
 }
 
 void NetHTTPReply::ParseHeaderFields() {
+  const LineTable lines(m_header);
+  const std::vector<std::string> firstWords = lines.SplitLine(0, " ");
+  m_status = firstWords.size() > 1 ? TextToInt(firstWords[1]) : 0;
   bool lengthLineSeen = false;
-  bool firstLine = true;
-  size_t start = 0;
-  while (start < m_header.size()) {
-    size_t end = m_header.find('\n', start);
-    if (end == std::string::npos) {
-      end = m_header.size();
-    }
-    std::string line = m_header.substr(start, end - start);
-    line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
-    start = end + 1;
-
-    if (firstLine) {
-      firstLine = false;
-      ParseDecimal(WordOf(line, 1), m_status);
-    }
+  for (int32_t n = 0; n < static_cast<int32_t>(lines.GetLineCount()); ++n) {
+    const std::string line = lines.GetLine(n);
     const size_t colon = line.find(':');
     if (!lengthLineSeen && colon != std::string::npos && line.compare(0, colon, "Content-Length") == 0) {
       lengthLineSeen = true;
       m_hasContentLength = ParseDecimal(line.substr(colon + 1), m_contentLength);
     }
-    if (m_location.empty() && WordOf(line, 0) == "Location:") {
-      m_location = WordOf(line, 1);
+    const std::vector<std::string> words = lines.SplitLine(n, " ");
+    if (m_location.empty() && words.size() > 1 && words[0] == "Location:") {
+      m_location = words[1];
     }
   }
 }

@@ -1,12 +1,12 @@
 #include "net/URLText.h"
 
+#include "core/TextUtils.h"
+
 namespace {
 
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
-void RemovePrefix(std::string& text, const char* prefix) {
+void RemovePrefix(std::string& text, const std::string& prefix) {
   if (StartsWith(text, prefix)) {
-    text.erase(0, std::char_traits<char>::length(prefix));
+    text.erase(0, prefix.size());
   }
 }
 

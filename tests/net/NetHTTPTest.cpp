@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/SaveFolder.h"
 #include "net/NetHTTP.h"
 #include "platform/Clock.h"
 #include "support/LoopbackServer.h"
@@ -23,6 +24,9 @@ std::string ReadFile(const std::string& name) {
 }
 
 bool FileExists(const std::string& name) { return std::ifstream(name).good(); }
+
+// A path in the test program's own save folder, which goes with the program.
+std::string ScratchFile(const std::string& name) { return GetSaveFolderPath() + name; }
 
 class NetHTTPTest : public ::testing::Test {
 protected:
@@ -214,7 +218,7 @@ TEST_F(NetHTTPTest, ASilentServerFailsAfterTheIdleLimit) {
 }
 
 TEST_F(NetHTTPTest, ARedirectKeepsTheFormBodyAndTheOutputFile) {
-  const std::string name = "redirected.bin";
+  const std::string name = ScratchFile("redirected.bin");
   server.AddReply({"HTTP/1.0 302 Found\r\nLocation: http://www.localhost:" +
                        std::to_string(server.GetPort()) + "/dir/file\r\n\r\n",
                    Ending::kClose});
@@ -231,7 +235,6 @@ TEST_F(NetHTTPTest, ARedirectKeepsTheFormBodyAndTheOutputFile) {
             "POST /dir/file HTTP/1.0\r\nAccept: */*\r\nHost: localhost\r\nContent-Type: "
             "application/x-www-form-urlencoded\r\nContent-Length: 3\r\n\r\nk=v");
   EXPECT_EQ(ReadFile(name), "new");
-  std::remove(name.c_str());
 }
 
 TEST_F(NetHTTPTest, ARelativeRedirectStaysOnTheCurrentHost) {
@@ -273,7 +276,7 @@ TEST_F(NetHTTPTest, OutputFilesGetTheWholeBodyInEveryEndMode) {
       {"marker", "HTTP/1.0 200 OK\r\n\r\n" + body + kMarker, NETHTTP_END_MARKER, Ending::kHold},
       {"close", "HTTP/1.0 200 OK\r\n\r\n" + body, NETHTTP_END_BLANK_LINE, Ending::kClose},
   };
-  const std::string name = "download.bin";
+  const std::string name = ScratchFile("download.bin");
   for (const Case& c : cases) {
     LoopbackServer caseServer;
     caseServer.AddReply({c.reply, c.ending});
@@ -290,11 +293,13 @@ TEST_F(NetHTTPTest, OutputFilesGetTheWholeBodyInEveryEndMode) {
   // A finished download is kept by the next request.
   http.ResetRequest(true);
   EXPECT_TRUE(FileExists(name));
-  std::remove(name.c_str());
 }
 
 TEST_F(NetHTTPTest, AnUnfinishedDownloadIsRemovedUnderTheNameItWasOpenedWith) {
   const std::string name = "unfinished.bin";
+  // A file of the same name in the save folder is somebody else's.
+  const std::string namesake = GetSaveFolderPath() + name;
+  std::ofstream(namesake) << "keep";
   Fetch("", NETHTTP_END_MARKER);
   server.AddReply({"HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\nhalf", Ending::kClose});
   http.SetTarget("127.0.0.1", server.GetPort(), "", NETHTTP_END_MARKER);
@@ -305,10 +310,11 @@ TEST_F(NetHTTPTest, AnUnfinishedDownloadIsRemovedUnderTheNameItWasOpenedWith) {
   EXPECT_TRUE(FileExists(name));
   http.ResetRequest(true);
   EXPECT_FALSE(FileExists(name));
+  EXPECT_EQ(ReadFile(namesake), "keep");
 }
 
 TEST_F(NetHTTPTest, ALaterRequestInMemoryLeavesTheLastOutputFileAloneOnRedirect) {
-  const std::string name = "kept.bin";
+  const std::string name = ScratchFile("kept.bin");
   server.AddReply({"HTTP/1.0 200 OK\r\nContent-Length: 4\r\n\r\nkeep", Ending::kClose});
   server.AddReply({"HTTP/1.0 302 Found\r\nLocation: /elsewhere\r\n\r\n", Ending::kClose});
   server.AddReply({"HTTP/1.0 200 OK\r\nContent-Length: 3\r\n\r\nmem", Ending::kClose});
@@ -325,7 +331,6 @@ TEST_F(NetHTTPTest, ALaterRequestInMemoryLeavesTheLastOutputFileAloneOnRedirect)
   ASSERT_EQ(http.GetState(), NETHTTP_FINISHED);
   EXPECT_EQ(Body(), "mem");
   EXPECT_EQ(ReadFile(name), "keep");
-  std::remove(name.c_str());
 }
 
 TEST_F(NetHTTPTest, AnOutputFileThatDoesNotOpenFailsTheRequest) {
