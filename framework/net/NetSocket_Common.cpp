@@ -165,6 +165,10 @@ void NetSocket_Common::AdoptSocket(int32_t handle) {
   Close();
   m_socket = handle;
   m_lastActivityMs = GetSystemTickMilliseconds();
+  // Accepted sockets may start out blocking (they do on the host).
+  if (m_socket != kNoSocket) {
+    SetSocketNonBlocking(m_socket);
+  }
 }
 
 std::string NetSocket_Common::GetPeerAddressText() {

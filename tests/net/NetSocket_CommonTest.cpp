@@ -137,6 +137,8 @@ TEST(NetSocket_Common, ListensAndAdoptsAnAcceptedConnection) {
   accepted.AdoptSocket(AcceptConnection(listener.GetSocketHandle()));
   ASSERT_NE(accepted.GetSocketHandle(), kNoSocket);
   EXPECT_EQ(accepted.GetPeerAddressText(), "127.0.0.1");
+  accepted.Update();  // returns at once although nothing came
+  EXPECT_TRUE(accepted.GetReadBuffer().empty());
 
   client.WriteString("ping");
   ASSERT_TRUE(WaitUntilReadable(accepted.GetSocketHandle(), 5000));
