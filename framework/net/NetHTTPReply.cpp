@@ -130,7 +130,7 @@ NetHTTPReply::Progress NetHTTPReply::ReadKeptBody(const std::vector<uint8_t>& re
       return Progress::kComplete;
     }
   }
-  m_searched = std::max(size, m_bodyOffset);
+  m_searched = size;
   if (peerClosed) {
     return Progress::kTruncated;
   }
