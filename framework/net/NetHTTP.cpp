@@ -58,7 +58,7 @@ bool NetHTTP::AddPostField(const std::string& name, const char* value, int32_t v
 bool NetHTTP::OpenOutputFile(const std::string& name) {
   CloseAndRemoveOutputFile();
   m_outputFileName = name;
-  if (m_outputFile.Open(name, 2)) {
+  if (m_outputFile.Open(name, IFile::kModeWrite)) {
     return true;
   }
   Fail(NETHTTP_ERROR_FILE);
@@ -189,7 +189,12 @@ void NetHTTP::FollowRedirect() {
 
 void NetHTTP::FinishReply() {
   if (m_outputFile.IsOpen()) {
-    m_outputFile.Close();
+    if (!m_outputFile.Close()) {
+      // The last bytes did not reach the file: it is not whole.
+      DeleteFileInSaveFolder(m_outputFileName, false);
+      Fail(NETHTTP_ERROR_FILE);
+      return;
+    }
   } else {
     // The body takes the receive buffer's memory: cut to the body, then the closing 0 byte.
     std::vector<uint8_t>& received = m_socket->GetReadBuffer();
@@ -239,7 +244,7 @@ void NetHTTP::ResetRequest(bool clearForm) {
   }
 }
 
-int NetHTTP::GetReceivedBytes() const {
+int NetHTTP::GetReceivedBytes() {
   if (m_outputFile.IsOpen() || m_bytesWritten != 0) {
     return m_bytesWritten;
   }

@@ -74,7 +74,7 @@ public:
   // The raw reply header up to and including the blank line that ends it.
   const std::string& GetReplyHeader() const { return m_replyHeader; }
   // Body bytes written to the output file; for a body kept in memory, its size once finished.
-  int GetReceivedBytes() const;
+  int GetReceivedBytes();
   // The body once finished in memory, followed by a 0 byte; null before that.
   const uint8_t* GetReplyData() const { return m_replyBody.empty() ? nullptr : m_replyBody.data(); }
 

@@ -49,7 +49,7 @@ protected:
     }
   }
 
-  std::string Body() const {
+  std::string Body() {
     const auto* data = reinterpret_cast<const char*>(http.GetReplyData());
     return data == nullptr ? std::string() : std::string(data, static_cast<size_t>(http.GetReceivedBytes()));
   }
