@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "net/NetSocketFactory.h"
@@ -88,6 +89,51 @@ TEST(NetSocket_Common, UpdateReturnsAtOnceFromASilentPeer) {
   }
   EXPECT_TRUE(socket.GetReadBuffer().empty());
   EXPECT_FALSE(socket.WasClosedByPeer());
+}
+
+TEST(NetSocket_Common, AFastPeerIsReadInSharesAndHeldBackWhenTheBufferIsFull) {
+  const size_t limit = INetSocket::kReceiveBufferLimit;
+  const size_t total = limit + (size_t{1} << 20);
+  LoopbackServer server;
+  server.AddReply({"", LoopbackServer::Ending::kClose, total});
+  NetSocket_Common socket;
+  ASSERT_TRUE(socket.Connect("127.0.0.1", server.GetPort()));
+  socket.WriteString(kRequest);
+
+  std::vector<uint8_t>& buffer = socket.GetReadBuffer();
+  size_t consumed = 0;
+  // Checks and drops what the buffer holds.
+  const auto consume = [&] {
+    size_t same = 0;
+    while (same < buffer.size() && buffer[same] == LoopbackServer::PatternByte(consumed + same)) {
+      ++same;
+    }
+    EXPECT_EQ(same, buffer.size()) << "a wrong byte at offset " << consumed + same;
+    consumed += buffer.size();
+    buffer.clear();
+  };
+  // Updates until the condition holds; no update takes more than its share.
+  const auto updateUntil = [&](const std::function<bool()>& done) {
+    for (int update = 0; update < 10000 && !done(); ++update) {
+      WaitUntilReadable(socket.GetSocketHandle(), 5000);
+      const size_t before = buffer.size();
+      socket.Update();
+      ASSERT_LE(buffer.size() - before, NetSocket_Common::kReceiveLimitPerUpdate);
+    }
+  };
+
+  updateUntil([&] { return buffer.size() >= limit; });
+  ASSERT_EQ(buffer.size(), limit);
+  // Full: nothing more is taken, so the peer's close cannot be seen yet.
+  socket.Update();
+  EXPECT_EQ(buffer.size(), limit);
+  EXPECT_FALSE(socket.WasClosedByPeer());
+  consume();
+
+  updateUntil([&] { return socket.WasClosedByPeer(); });
+  consume();
+  EXPECT_TRUE(socket.WasClosedByPeer());
+  EXPECT_EQ(consumed, total);
 }
 
 TEST(NetSocket_Common, ConnectsToIPv6Peers) {
