@@ -6,23 +6,24 @@
 #include <string>
 
 #include "net/NetHTTP.h"
-#include "platform/Clock.h"
 #include "platform/SocketShim.h"
 #include "support/LoopbackServer.h"
+#include "support/TestApp.h"
+#include "support/TestClock.h"
 
 namespace {
 
 constexpr size_t kBodyBytes = size_t{256} << 20;
 const char kOutputFile[] = "/dev/shm/bench_download.bin";
 
-// Application time runs 100 times faster than real time, so that the client examines what it
-// received every 3.3 real milliseconds instead of every 333: the benchmark measures the data
-// path, not the check interval. The idle limit becomes 250 real milliseconds.
-double DilatedMilliseconds() {
-  const auto elapsed = std::chrono::steady_clock::now().time_since_epoch();
-  const auto ms = std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count() / 10;
-  return static_cast<double>(static_cast<uint32_t>(ms));
-}
+// The client is driven by a frame loop whose frames come every kFramePeriod of real time and
+// each count as 100 ms of application time (the most the game timer takes from one frame), so
+// the client examines what it received every fourth frame instead of every 333 real
+// milliseconds: the benchmark measures the data path, not the check interval. Its idle limit
+// is then 250 frames. Output goes to memory-backed files for both clients, so that disk
+// write-back does not decide the race.
+constexpr auto kFramePeriod = std::chrono::microseconds(50);
+constexpr double kFrameMs = 100;
 
 // One server for both clients, answering every connection with the same 256 MiB reply.
 LoopbackServer& Server() {
@@ -38,7 +39,8 @@ LoopbackServer& Server() {
 
 void BM_NetHTTPDownload256MiB(benchmark::State& state) {
   const int32_t port = Server().GetPort();
-  SetMillisecondSource(DilatedMilliseconds);
+  TestClock::Install();
+  TestApp& app = InitTestApp();
   NetHTTP http;
   for (auto _ : state) {
     http.ResetRequest(true);
@@ -47,7 +49,12 @@ void BM_NetHTTPDownload256MiB(benchmark::State& state) {
       state.SkipWithError("request failed");
       break;
     }
+    auto frameStart = std::chrono::steady_clock::now();
     while (http.GetState() == NETHTTP_IN_PROGRESS) {
+      while (std::chrono::steady_clock::now() < frameStart + kFramePeriod) {
+      }
+      frameStart = std::chrono::steady_clock::now();
+      app.Step(kFrameMs);
       http.Poll();
     }
     if (http.GetState() != NETHTTP_FINISHED || http.GetReceivedBytes() != static_cast<int>(kBodyBytes)) {
@@ -55,9 +62,9 @@ void BM_NetHTTPDownload256MiB(benchmark::State& state) {
       break;
     }
   }
-  SetMillisecondSource(nullptr);
   std::remove(kOutputFile);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBodyBytes));
+  ShutdownTestApp();
 }
 BENCHMARK(BM_NetHTTPDownload256MiB)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/BaseApp.h"
 #include "app/SaveFolder.h"
 #include "net/NetSocketFactory.h"
 #include "net/NetSocket_Common.h"
 #include "net/URLText.h"
-#include "platform/Clock.h"
 
 std::string NetHTTPErrorText(int32_t error) {
   switch (error) {
@@ -111,7 +111,8 @@ void NetHTTP::Poll() {
   if (m_state != NETHTTP_IN_PROGRESS) {
     return;
   }
-  const uint32_t tick = AppTickMs(1);
+  // The game tick while it runs, the system tick while it is paused.
+  const uint32_t tick = AppTickMs(static_cast<int32_t>(AppGameTickRunning()));
   if (tick >= m_nextCheckMs) {
     m_nextCheckMs = tick + kCheckIntervalMs;
     ExamineReply();

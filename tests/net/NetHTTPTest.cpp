@@ -7,8 +7,9 @@
 
 #include "app/SaveFolder.h"
 #include "net/NetHTTP.h"
-#include "platform/Clock.h"
 #include "support/LoopbackServer.h"
+#include "support/TestApp.h"
+#include "support/TestClock.h"
 
 namespace {
 
@@ -30,21 +31,13 @@ std::string ScratchFile(const std::string& name) { return GetSaveFolderPath() + 
 
 class NetHTTPTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    s_now = 50000;
-    SetMillisecondSource([] { return s_now; });
-  }
-  void TearDown() override { SetMillisecondSource(nullptr); }
-
-  void Advance(uint32_t ms) { s_now += ms; }
-
   // Polls as the frame loop would, letting the server answer before each poll and moving the
   // clock one check interval, so that every poll examines the reply.
   void Drive() { Drive(server); }
   void Drive(LoopbackServer& answering) {
     for (int frame = 0; frame < 100 && http.GetState() == NETHTTP_IN_PROGRESS; ++frame) {
       answering.WaitUntilQuiet();
-      Advance(NetHTTP::kCheckIntervalMs);
+      app.StepFor(NetHTTP::kCheckIntervalMs, 20);
       http.Poll();
     }
   }
@@ -61,12 +54,10 @@ protected:
     Drive();
   }
 
-  static double s_now;
+  TestApp& app = InitTestApp();
   LoopbackServer server;
   NetHTTP http;
 };
-
-double NetHTTPTest::s_now = 0;
 
 }  // namespace
 
@@ -190,10 +181,10 @@ TEST_F(NetHTTPTest, AServerThatClosesEarly) {
     http.ResetRequest(true);
     http.SetTarget("127.0.0.1", caseServer.GetPort(), "", c.endMode);
     ASSERT_TRUE(http.SendRequest());
-    const double start = s_now;
+    const double start = TestClock::Now();
     Drive(caseServer);
     // The close itself ends the request, long before the idle limit.
-    EXPECT_LT(s_now - start, 2000) << c.name;
+    EXPECT_LT(TestClock::Now() - start, 2000) << c.name;
     EXPECT_EQ(http.GetState(), NETHTTP_FAILED) << c.name;
     EXPECT_EQ(http.GetError(), c.error) << c.name;
   }
@@ -207,11 +198,11 @@ TEST_F(NetHTTPTest, ASilentServerFailsAfterTheIdleLimit) {
   for (int32_t waited = 0; waited < NetHTTP::kIdleLimitMs; waited += 1000) {
     http.Poll();
     ASSERT_EQ(http.GetState(), NETHTTP_IN_PROGRESS) << waited;
-    Advance(1000);
+    TestClock::Advance(1000);
   }
   http.Poll();
   EXPECT_EQ(http.GetState(), NETHTTP_IN_PROGRESS);
-  Advance(1);
+  TestClock::Advance(1);
   http.Poll();
   EXPECT_EQ(http.GetState(), NETHTTP_FAILED);
   EXPECT_EQ(http.GetError(), NETHTTP_ERROR_TIMED_OUT);

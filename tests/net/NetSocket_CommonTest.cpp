@@ -5,10 +5,10 @@
 
 #include "net/NetSocketFactory.h"
 #include "net/NetSocket_Common.h"
-#include "platform/Clock.h"
 #include "platform/SocketShim.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackServer.h"
+#include "support/TestClock.h"
 
 namespace {
 
@@ -193,24 +193,20 @@ TEST(NetSocket_Common, ListensAndAdoptsAnAcceptedConnection) {
 }
 
 TEST(NetSocket_Common, IdleTimesFollowTheSystemTick) {
-  // TEMP driven clock
-  static double now = 1000;
-  SetMillisecondSource([] { return now; });
   LoopbackServer server;
   server.AddReply({"late", LoopbackServer::Ending::kHold});
   NetSocket_Common socket;
   ASSERT_TRUE(socket.Connect("127.0.0.1", server.GetPort()));
-  now += 400;
+  TestClock::Advance(400);
   socket.WriteString(kRequest);
-  now += 100;
+  TestClock::Advance(100);
   EXPECT_EQ(socket.GetIdleMs(), 100);
   EXPECT_EQ(socket.GetMsSinceReceive(), 500);
   server.WaitUntilQuiet();
   socket.Update();
-  now += 50;
+  TestClock::Advance(50);
   EXPECT_EQ(socket.GetIdleMs(), 50);
   EXPECT_EQ(socket.GetMsSinceReceive(), 50);
-  SetMillisecondSource(nullptr);
 }
 
 TEST(NetSocketFactory, MakesAndDestroysSockets) {
