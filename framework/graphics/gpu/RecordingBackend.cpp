@@ -1,0 +1,175 @@
+#include "graphics/gpu/RecordingBackend.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+#include "graphics/gpu/Backend.h"
+
+namespace gpu {
+
+namespace {
+
+constexpr uint32_t kRecordingMaxTextureSize = 16384;
+
+const Recording* g_activeRecording = nullptr;
+uint16_t g_recordingVendorId = 0;
+
+// Reads up to count floats of an attribute.
+template <size_t N>
+std::array<float, N> ReadFloats(const RecordedDraw& draw, Attrib attrib, uint32_t vertex) {
+  std::array<float, N> values{};
+  const VertexLayout::Element& element = draw.layout.Get(attrib);
+  if (element.used && element.type == AttribType::Float && vertex < draw.vertexCount) {
+    const size_t count = std::min<size_t>(N, element.count);
+    std::memcpy(values.data(),
+                draw.vertices.data() + size_t{vertex} * draw.layout.GetStride() + element.offset,
+                count * sizeof(float));
+  }
+  return values;
+}
+
+class RecordingBackend final : public detail::Backend, public Recording {
+public:
+  RecordingBackend() { g_activeRecording = this; }
+  ~RecordingBackend() override { g_activeRecording = nullptr; }
+
+  bool Init(const InitRecord&, Caps& caps) override {
+    caps.vendorId = g_recordingVendorId;
+    caps.maxTextureSize = kRecordingMaxTextureSize;
+    return true;
+  }
+
+  bool CreateShader(ShaderHandle, const ShaderFile&) override { return true; }
+  void DestroyShader(ShaderHandle) override {}
+  bool CreateProgram(ProgramHandle, ShaderHandle, ShaderHandle, const std::vector<ShaderUniform>&) override {
+    return true;
+  }
+  void DestroyProgram(ProgramHandle) override {}
+
+  void CreateTexture(TextureHandle handle, const detail::TextureDesc& desc) override {
+    RecordedTexture& texture = m_textures[handle.idx];
+    texture = RecordedTexture{desc.width, desc.height, desc.format, {}};
+    const uint32_t bytesPerPixel = TextureBytesPerPixel(desc.format);
+    if (bytesPerPixel == 0) {
+      return;
+    }
+    for (uint8_t mip = 0; mip < desc.mipCount; ++mip) {
+      texture.levels.emplace_back(size_t{detail::MipExtent(desc.width, mip)} *
+                                  detail::MipExtent(desc.height, mip) * bytesPerPixel);
+    }
+  }
+
+  void UpdateTexture(TextureHandle handle, uint8_t mip, uint16_t x, uint16_t y, uint16_t width,
+                     uint16_t height, const uint8_t* pixels) override {
+    RecordedTexture& texture = m_textures[handle.idx];
+    const size_t bytesPerPixel = TextureBytesPerPixel(texture.format);
+    const size_t levelRowBytes = detail::MipExtent(texture.width, mip) * bytesPerPixel;
+    const size_t rowBytes = width * bytesPerPixel;
+    std::vector<uint8_t>& level = texture.levels[mip];
+    for (size_t row = 0; row < height; ++row) {
+      std::memcpy(level.data() + (y + row) * levelRowBytes + x * bytesPerPixel, pixels + row * rowBytes,
+                  rowBytes);
+    }
+  }
+
+  void DestroyTexture(TextureHandle handle) override { m_textures.erase(handle.idx); }
+
+  void Submit(const detail::DrawCall& call) override {
+    RecordedDraw& draw = m_draws.emplace_back();
+    draw.frame = m_frame;
+    draw.view = call.view;
+    draw.viewState = *call.viewState;
+    draw.program = call.program;
+    draw.depth = call.depth;
+    draw.state = call.state;
+    draw.hasScissor = call.hasScissor;
+    draw.scissor = {call.scissor.x, call.scissor.y, call.scissor.width, call.scissor.height};
+    draw.stencilFront = call.stencilFront;
+    draw.stencilBack = call.stencilBack;
+    draw.model = call.model;
+    draw.layout = *call.layout;
+    draw.vertexCount = call.vertexCount;
+    draw.vertices.assign(call.vertices, call.vertices + size_t{call.vertexCount} * call.layout->GetStride());
+    if (call.indices != nullptr) {
+      draw.indices.assign(call.indices, call.indices + call.indexCount);
+    }
+    for (const detail::DrawUniform& uniform : *call.uniforms) {
+      if (uniform.value != nullptr && uniform.declared->type != UniformType::Sampler) {
+        RecordedUniform& recorded = draw.uniforms.emplace_back();
+        recorded.name = uniform.declared->name;
+        recorded.type = uniform.declared->type;
+        std::memcpy(recorded.value.data(), uniform.value,
+                    (recorded.type == UniformType::Mat4 ? 16 : 4) * sizeof(float));
+      }
+    }
+    for (uint8_t stage = 0; stage < kTextureStageCount; ++stage) {
+      const detail::TextureBinding& binding = call.textures[stage];
+      if (binding.texture.IsValid()) {
+        draw.textures.push_back({stage, binding.sampler, binding.texture, binding.flags});
+      }
+    }
+  }
+
+  void Frame() override {
+    m_previousDraws = std::move(m_draws);
+    m_draws.clear();
+    ++m_frame;
+  }
+
+  const std::vector<RecordedDraw>& Draws() const override { return m_draws; }
+  const std::vector<RecordedDraw>& PreviousFrameDraws() const override { return m_previousDraws; }
+  const RecordedTexture* FindTexture(TextureHandle texture) const override {
+    const auto found = m_textures.find(texture.idx);
+    return found == m_textures.end() ? nullptr : &found->second;
+  }
+
+private:
+  std::vector<RecordedDraw> m_draws;
+  std::vector<RecordedDraw> m_previousDraws;
+  std::unordered_map<uint16_t, RecordedTexture> m_textures;
+  uint32_t m_frame = 0;
+};
+
+}  // namespace
+
+Vec3 RecordedDraw::Position(uint32_t vertex) const {
+  const auto v = ReadFloats<3>(*this, Attrib::Position, vertex);
+  return {v[0], v[1], v[2]};
+}
+
+Vec2 RecordedDraw::TexCoord(uint32_t vertex) const {
+  const auto v = ReadFloats<2>(*this, Attrib::TexCoord0, vertex);
+  return {v[0], v[1]};
+}
+
+uint32_t RecordedDraw::Color(uint32_t vertex) const {
+  const VertexLayout::Element& element = layout.Get(Attrib::Color0);
+  uint8_t bytes[4] = {};
+  if (element.used && element.type == AttribType::Uint8 && vertex < vertexCount) {
+    std::memcpy(bytes, vertices.data() + size_t{vertex} * layout.GetStride() + element.offset,
+                std::min<size_t>(element.count, 4));
+  }
+  return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
+}
+
+const RecordedUniform* RecordedDraw::FindUniform(const std::string& name) const {
+  for (const RecordedUniform& uniform : uniforms) {
+    if (uniform.name == name) {
+      return &uniform;
+    }
+  }
+  return nullptr;
+}
+
+const Recording* GetRecording() { return g_activeRecording; }
+
+void SetRecordingVendorId(uint16_t vendorId) { g_recordingVendorId = vendorId; }
+
+namespace detail {
+
+std::unique_ptr<Backend> CreateRecordingBackend() { return std::make_unique<RecordingBackend>(); }
+
+}  // namespace detail
+
+}  // namespace gpu
