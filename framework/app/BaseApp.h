@@ -55,18 +55,33 @@ public:
   VariantListSignal& RenderSignal() { return m_renderSignal; }
   // Fired when a GUI message of type GUI_MESSAGE_VIDEO_READY arrives.
   VoidSignal& VideoReadySignal() { return m_videoReadySignal; }
+  // Fired by SetKeyboardActive when the on-screen keyboard flag changes; [0] the flag (uint32).
+  VariantListSignal& KeyboardActiveSignal() { return m_keyboardActiveSignal; }
+
+  // Called by SetupScreenInfo each time the screen size is set.
+  virtual void ScreenSizeChanged() {}
+
+  // While set (by the game), drawing rounds positions up to whole pixels.
+  bool GetPixelSnap() const { return m_pixelSnap; }
+  void SetPixelSnap(bool snap) { m_pixelSnap = snap; }
+  // The GPU's PCI vendor id, stored by InitRenderDevice.
+  uint16_t GetGpuVendorId() const { return m_gpuVendorId; }
+  void SetGpuVendorId(uint16_t vendorId) { m_gpuVendorId = vendorId; }
 
 private:
   // Destroyed last, which ends every connection to them.
   VoidSignal m_videoReadySignal;
   VariantListSignal m_updateSignal;
   VariantListSignal m_renderSignal;
+  VariantListSignal m_keyboardActiveSignal;
 
   bool m_errorFlag = false;
   bool m_initialized = false;
   GameTimer m_gameTimer;
   Console m_console;
   Entity* m_entityRoot;
+  bool m_pixelSnap = false;
+  uint16_t m_gpuVendorId = 0;
 };
 
 // Whether an application object exists and has not shut down.

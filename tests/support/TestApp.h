@@ -30,10 +30,14 @@ public:
   void SetMessageHook(std::function<void(const Message&)> hook) { m_messageHook = std::move(hook); }
   void HandleMessage(const Message& message) override;
 
+  void ScreenSizeChanged() override { ++m_screenSizeChanges; }
+  int GetScreenSizeChanges() const { return m_screenSizeChanges; }
+
 private:
   VariantDB m_settings;
   std::function<void()> m_frameHook;
   std::function<void(const Message&)> m_messageHook;
+  int m_screenSizeChanges = 0;
 };
 
 // The test application, created and initialised when needed.

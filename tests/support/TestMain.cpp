@@ -8,6 +8,7 @@
 #include "core/MessageManager.h"
 #include "core/Random.h"
 #include "platform/SocketShim.h"
+#include "support/GraphicsHarness.h"
 #include "support/TestApp.h"
 #include "support/TestClock.h"
 #include "support/TestSaveFolder.h"
@@ -17,6 +18,7 @@ namespace {
 // Resets process-wide state after every test, so that no test sees another's leftovers.
 class HarnessReset : public ::testing::EmptyTestEventListener {
   void OnTestEnd(const ::testing::TestInfo&) override {
+    ResetGraphicsState();
     ShutdownTestApp();
     SetCacheRootPath(std::string());
     StoreTextInputBuffer(std::string());
@@ -34,6 +36,7 @@ class HarnessReset : public ::testing::EmptyTestEventListener {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  ResetGraphicsState();
   ::testing::UnitTest::GetInstance()->listeners().Append(new HarnessReset);
   UseTemporarySaveFolder();
   TestClock::Install();
