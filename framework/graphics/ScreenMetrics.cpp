@@ -1,6 +1,7 @@
 #include "graphics/ScreenMetrics.h"
 
 #include "app/BaseApp.h"
+#include "app/EmulatedPlatform.h"
 #include "app/GameServices.h"
 #include "core/VariantList.h"
 
@@ -16,12 +17,9 @@ struct ScreenMetrics {
   bool keyboardActive = false;
   int32_t estimatedDpi = 0;  // 0: not estimated yet
   std::function<Vec2i()> videoModeSize;
-  std::function<bool()> isDesktopPlatform;
 };
 
 ScreenMetrics g_screen;
-
-bool IsDesktop() { return !g_screen.isDesktopPlatform || g_screen.isDesktopPlatform(); }
 
 // The density rules, in order: a later rule that matches replaces the value of an earlier one,
 // except that the three marked "final" end the search.
@@ -112,7 +110,7 @@ bool IsLargeLowDpiScreen() {
 
 int32_t EstimateScreenDPI() {
   if (g_screen.estimatedDpi == 0) {
-    g_screen.estimatedDpi = GuessDpi(g_screen.width, g_screen.height, IsDesktop());
+    g_screen.estimatedDpi = GuessDpi(g_screen.width, g_screen.height, IsDesktopPlatform());
   }
   return g_screen.estimatedDpi;
 }
@@ -133,8 +131,5 @@ void SetKeyboardActive(bool active) {
 
 void SetVideoModeSizeSource(std::function<Vec2i()> source) { g_screen.videoModeSize = std::move(source); }
 
-void SetDesktopPlatformSource(std::function<bool()> source) {
-  g_screen.isDesktopPlatform = std::move(source);
-}
 
 void ResetScreenMetrics() { g_screen = ScreenMetrics(); }

@@ -58,8 +58,6 @@ void SetKeyboardActive(bool active);
 // Where SetupScreenInfo reads the video mode's size; the video-mode manager installs itself
 // here. Without a source the physical size stays as it was.
 void SetVideoModeSizeSource(std::function<Vec2i()> source);
-// Whether the platform counts as a desktop (rules of EstimateScreenDPI); true without a source.
-void SetDesktopPlatformSource(std::function<bool()> source);
 
 // Everything above back to its state at process start (the test harness calls it).
 void ResetScreenMetrics();

@@ -1,24 +1,7 @@
 #include "graphics/ShaderLoading.h"
 
-#include <fstream>
-#include <iterator>
-#include <vector>
-
 #include "app/LogMessage.h"
-
-namespace {
-
-// The whole file, read relative to the working directory (the program's folder), or false.
-bool ReadWholeFile(const std::string& path, std::vector<char>& bytes) {
-  std::ifstream stream(path, std::ios::binary);
-  if (!stream) {
-    return false;
-  }
-  bytes.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-  return !stream.bad();
-}
-
-}  // namespace
+#include "file/LoadedFile.h"
 
 const char* ShaderFolderForRenderer(gpu::RendererType type) {
   switch (type) {
@@ -51,10 +34,10 @@ gpu::ShaderHandle LoadShaderBinary(const std::string& file) {
     return gpu::ShaderHandle();
   }
   const std::string path = folder + file + ".bin";
-  std::vector<char> bytes;
-  if (!ReadWholeFile(path, bytes) || bytes.empty()) {
+  const LoadedFile loaded(path, true);
+  if (loaded.GetData() == nullptr) {
     LogMessage("Invalid shader file %s\n", path.c_str());
     return gpu::ShaderHandle();
   }
-  return gpu::CreateShader(gpu::Memory::Copy(bytes.data(), static_cast<uint32_t>(bytes.size())));
+  return gpu::CreateShader(gpu::Memory::Copy(loaded.GetData(), static_cast<uint32_t>(loaded.GetSize())));
 }

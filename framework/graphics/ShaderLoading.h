@@ -13,7 +13,7 @@ const char* ShaderFolderForRenderer(gpu::RendererType type);
 // load the program is invalid (it draws nothing) and the other shader is destroyed.
 gpu::ProgramHandle LoadShaderProgram(const std::string& name);
 
-// The shader in folder + file + ".bin" for the running renderer, read from the application's
-// folder. Invalid, logging "Invalid shader file <path>", when the file cannot be read; invalid
-// without a log line when the renderer has no shader folder.
+// The shader in folder + file + ".bin" for the running renderer, read whole through the file
+// sources under the executable's folder. Invalid, logging "Invalid shader file <path>", when
+// the file cannot be read; invalid without a log line when the renderer has no shader folder.
 gpu::ShaderHandle LoadShaderBinary(const std::string& file);

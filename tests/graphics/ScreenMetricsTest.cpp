@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/EmulatedPlatform.h"
 #include "app/GameServices.h"
 #include "core/VariantList.h"
 #include "graphics/ScreenMetrics.h"
@@ -88,7 +89,7 @@ TEST(ScreenMetrics, DpiEstimateRules) {
   };
   for (const auto& c : cases) {
     ResetScreenMetrics();
-    SetDesktopPlatformSource([&c] { return c.desktop; });
+    SetEmulatedPlatformID(c.desktop ? PLATFORM_WINDOWS : PLATFORM_ANDROID);
     SetupScreenInfo(c.width, c.height, 1);
     EXPECT_EQ(EstimateScreenDPI(), c.dpi) << c.width << "x" << c.height << (c.desktop ? " desktop" : "");
   }

@@ -112,7 +112,8 @@ public:
   }
 
   void Frame() override {
-    m_previousDraws = std::move(m_draws);
+    // Swapped rather than moved, so that the next frame reuses the storage of the one before.
+    std::swap(m_previousDraws, m_draws);
     m_draws.clear();
     ++m_frame;
   }
