@@ -6,7 +6,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   gpu::ShaderFile file;
-  if (gpu::ParseShaderFile(data, size, file) && gpu::WriteShaderFile(file).size() != size) {
+  std::string fault;
+  if (gpu::ParseShaderFile(data, size, file, fault) && gpu::WriteShaderFile(file).size() != size) {
     __builtin_trap();  // a file that reads must write back to the same length
   }
   return 0;

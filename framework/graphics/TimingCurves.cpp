@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "app/BaseApp.h"
+#include "core/Message.h"
+
 float SineOfCycle(int32_t period, uint32_t t) {
   if (period == 0) {
     return 0;
@@ -9,6 +12,10 @@ float SineOfCycle(int32_t period, uint32_t t) {
   const uint32_t phase = t % static_cast<uint32_t>(period);
   return std::sin(static_cast<float>(phase) / static_cast<float>(period) * 3.141592f * 2);
 }
+
+float PulseFromGameTick(int32_t period) { return SineOfCycle(period, AppTickMs(TIMER_GAME)); }
+
+float PulseFromSystemTick(int32_t period) { return SineOfCycle(period, AppTickMs(TIMER_SYSTEM)); }
 
 float MapSignedUnitToUnit(float x) { return (x + 1) * 0.5f; }
 

@@ -7,6 +7,10 @@
 // sin(2 pi (t mod period) / period), the modulo taken on unsigned integers: one full wave per
 // period milliseconds. A period of 0 gives 0.
 float SineOfCycle(int32_t period, uint32_t t);
+// SineOfCycle of the application's game tick, and of its system tick (0 while no application
+// is alive).
+float PulseFromGameTick(int32_t period);
+float PulseFromSystemTick(int32_t period);
 
 // (x + 1) / 2: a sine's -1..1 mapped onto 0..1.
 float MapSignedUnitToUnit(float x);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "core/Message.h"
 #include "graphics/TimingCurves.h"
+#include "support/TestApp.h"
 
 TEST(TimingCurves, SineOfCycleRunsOneWavePerPeriod) {
   EXPECT_NEAR(SineOfCycle(1000, 0), 0, 1e-6);
@@ -32,4 +34,14 @@ TEST(TimingCurves, FadeFactor) {
   for (const auto& c : cases) {
     EXPECT_NEAR(ComputeFadeFactor(c.t, c.duration, c.fadeIn, c.fadeOut), c.expected, 1e-6) << c.t;
   }
+}
+
+TEST(TimingCurves, PulsesFollowTheApplicationsClocks) {
+  TestApp& app = InitTestApp();
+  app.Step(250);
+  EXPECT_NEAR(PulseFromSystemTick(1000), SineOfCycle(1000, app.GetTickMs(TIMER_SYSTEM)), 1e-6);
+  EXPECT_NEAR(PulseFromGameTick(1000), SineOfCycle(1000, app.GetGameTickMs()), 1e-6);
+  EXPECT_NE(app.GetTickMs(TIMER_SYSTEM), 0u);
+  ShutdownTestApp();
+  EXPECT_EQ(PulseFromGameTick(1000), 0);
 }

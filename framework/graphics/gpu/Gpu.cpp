@@ -242,8 +242,9 @@ ShaderHandle CreateShader(Memory code) {
   }
   Context& c = *g_context;
   ShaderFile file;
-  if (code.IsEmpty() || !ParseShaderFile(code.Data(), code.Size(), file)) {
-    LogMessage("gpu::CreateShader: not a shader file");
+  std::string fault = "no bytes";
+  if (code.IsEmpty() || !ParseShaderFile(code.Data(), code.Size(), file, fault)) {
+    LogMessage("gpu::CreateShader: not a shader file (%s)", fault.c_str());
     return handle;
   }
   handle.idx = c.shaderHandles.Alloc();

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "app/LogMessage.h"
 #include "core/ByteReader.h"
 
 namespace gpu {
@@ -27,11 +26,6 @@ bool IsIdentifier(const std::string& name) {
 
 bool IsUniformType(uint8_t type) { return type <= static_cast<uint8_t>(UniformType::Mat4); }
 
-bool Fail(const char* fault) {
-  LogMessage("Shader file rejected: %s", fault);
-  return false;
-}
-
 void Put(std::vector<uint8_t>& bytes, const void* data, size_t size) {
   const auto* p = static_cast<const uint8_t*>(data);
   bytes.insert(bytes.end(), p, p + size);
@@ -39,24 +33,28 @@ void Put(std::vector<uint8_t>& bytes, const void* data, size_t size) {
 
 }  // namespace
 
-bool ParseShaderFile(const void* data, size_t size, ShaderFile& out) {
+bool ParseShaderFile(const void* data, size_t size, ShaderFile& out, std::string& fault) {
+  const auto fail = [&fault](const char* what) {
+    fault = what;
+    return false;
+  };
   ByteReader reader(data, size);
   char magic[sizeof kMagic];
   uint8_t version = 0;
   uint8_t stage = 0;
   uint16_t uniformCount = 0;
   if (!reader.ReadRaw(magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof kMagic) != 0) {
-    return Fail("no MVSHDR header");
+    return fail("no MVSHDR header");
   }
   if (!reader.ReadU8(version) || version != kVersion) {
-    return Fail("unknown format version");
+    return fail("unknown format version");
   }
   if (!reader.ReadU8(stage) || (stage != static_cast<uint8_t>(ShaderStage::Vertex) &&
                                 stage != static_cast<uint8_t>(ShaderStage::Fragment))) {
-    return Fail("unknown stage");
+    return fail("unknown stage");
   }
   if (!reader.ReadRaw(&uniformCount, sizeof uniformCount)) {
-    return Fail("truncated header");
+    return fail("truncated header");
   }
   ShaderFile file;
   file.stage = static_cast<ShaderStage>(stage);
@@ -65,21 +63,21 @@ bool ParseShaderFile(const void* data, size_t size, ShaderFile& out) {
     uint8_t nameLength = 0;
     ShaderUniform uniform;
     if (!reader.ReadU8(type) || !reader.ReadU8(nameLength) || !reader.ReadText(uniform.name, nameLength)) {
-      return Fail("truncated uniform list");
+      return fail("truncated uniform list");
     }
     if (!IsUniformType(type) || !IsIdentifier(uniform.name)) {
-      return Fail("bad uniform");
+      return fail("bad uniform");
     }
     uniform.type = static_cast<UniformType>(type);
     file.uniforms.push_back(std::move(uniform));
   }
   uint32_t sourceLength = 0;
   if (!reader.ReadU32(sourceLength) || sourceLength == 0 || sourceLength != reader.Remaining()) {
-    return Fail("source length does not match the file");
+    return fail("source length does not match the file");
   }
   reader.ReadText(file.source, sourceLength);
   if (file.source.find('\0') != std::string::npos) {
-    return Fail("source holds a zero byte");
+    return fail("source holds a zero byte");
   }
   out = std::move(file);
   return true;

@@ -32,9 +32,9 @@ struct ShaderFile {
   std::string source;
 };
 
-// Reads a shader file of size bytes. False, with a log line naming the fault, for anything
-// but one well-formed file ending exactly at size.
-bool ParseShaderFile(const void* data, size_t size, ShaderFile& out);
+// Reads a shader file of size bytes. False, with fault naming what is wrong, for anything but
+// one well-formed file ending exactly at size.
+bool ParseShaderFile(const void* data, size_t size, ShaderFile& out, std::string& fault);
 // The file's bytes. The uniforms and source must satisfy the limits above.
 std::vector<uint8_t> WriteShaderFile(const ShaderFile& file);
 

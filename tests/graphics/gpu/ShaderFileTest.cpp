@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "graphics/gpu/ShaderFile.h"
-#include "support/LogCapture.h"
 
 namespace {
 
@@ -29,7 +28,8 @@ std::vector<uint8_t> HandWrittenFile() {
 TEST(ShaderFile, ReadsTheLayoutAndWritesTheSameBytes) {
   const std::vector<uint8_t> bytes = HandWrittenFile();
   gpu::ShaderFile file;
-  ASSERT_TRUE(gpu::ParseShaderFile(bytes.data(), bytes.size(), file));
+  std::string fault;
+  ASSERT_TRUE(gpu::ParseShaderFile(bytes.data(), bytes.size(), file, fault));
   EXPECT_EQ(file.stage, gpu::ShaderStage::Fragment);
   ASSERT_EQ(file.uniforms.size(), 1u);
   EXPECT_EQ(file.uniforms[0], (gpu::ShaderUniform{"u_color", gpu::UniformType::Vec4}));
@@ -40,8 +40,10 @@ TEST(ShaderFile, ReadsTheLayoutAndWritesTheSameBytes) {
 TEST(ShaderFile, EveryTruncationIsRejected) {
   const std::vector<uint8_t> bytes = HandWrittenFile();
   gpu::ShaderFile file;
+  std::string fault;
   for (size_t size = 0; size < bytes.size(); ++size) {
-    EXPECT_FALSE(gpu::ParseShaderFile(bytes.data(), size, file)) << size;
+    EXPECT_FALSE(gpu::ParseShaderFile(bytes.data(), size, file, fault)) << size;
+    EXPECT_FALSE(fault.empty()) << size;
   }
 }
 
@@ -50,22 +52,32 @@ TEST(ShaderFile, MalformedFieldsAreRejected) {
     const char* what;
     size_t offset;
     uint8_t value;
+    const char* fault;
   } corruptions[] = {
-      {"magic", 0, 'X'},         {"version", 6, 2},         {"stage", 7, 0},       {"stage", 7, 3},
-      {"uniform type", 10, 9},   {"uniform name", 12, '-'}, {"empty name", 11, 0}, {"lying count", 8, 2},
-      {"source length", 20, 99}, {"zero in source", 30, 0},
+      {"magic", 0, 'X', "no MVSHDR header"},
+      {"version", 6, 2, "unknown format version"},
+      {"stage 0", 7, 0, "unknown stage"},
+      {"stage 3", 7, 3, "unknown stage"},
+      {"uniform type", 10, 9, "bad uniform"},
+      {"uniform name", 12, '-', "bad uniform"},
+      {"empty name", 11, 0, "bad uniform"},
+      {"lying count", 8, 2, "bad uniform"},
+      {"source length", 20, 99, "source length does not match the file"},
+      {"zero in source", 30, 0, "source holds a zero byte"},
   };
   for (const auto& c : corruptions) {
     std::vector<uint8_t> bytes = HandWrittenFile();
     bytes[c.offset] = c.value;
     gpu::ShaderFile file;
-    LogCapture log;
-    EXPECT_FALSE(gpu::ParseShaderFile(bytes.data(), bytes.size(), file)) << c.what;
-    EXPECT_TRUE(log.Contains("Shader file rejected")) << c.what;
+    std::string fault;
+    EXPECT_FALSE(gpu::ParseShaderFile(bytes.data(), bytes.size(), file, fault)) << c.what;
+    EXPECT_EQ(fault, c.fault) << c.what;
   }
 
   std::vector<uint8_t> trailing = HandWrittenFile();
   trailing.push_back('x');
   gpu::ShaderFile file;
-  EXPECT_FALSE(gpu::ParseShaderFile(trailing.data(), trailing.size(), file));
+  std::string fault;
+  EXPECT_FALSE(gpu::ParseShaderFile(trailing.data(), trailing.size(), file, fault));
+  EXPECT_EQ(fault, "source length does not match the file");
 }
