@@ -131,5 +131,4 @@ void SetKeyboardActive(bool active) {
 
 void SetVideoModeSizeSource(std::function<Vec2i()> source) { g_screen.videoModeSize = std::move(source); }
 
-
 void ResetScreenMetrics() { g_screen = ScreenMetrics(); }
