@@ -16,13 +16,13 @@ namespace {
 constexpr size_t kBodyBytes = size_t{256} << 20;
 const char kOutputFile[] = "/dev/shm/bench_download.bin";
 
-// The client is driven by a frame loop whose frames come every kFramePeriod of real time and
-// each count as 100 ms of application time (the most the game timer takes from one frame), so
-// the client examines what it received every fourth frame instead of every 333 real
-// milliseconds: the benchmark measures the data path, not the check interval. Its idle limit
-// is then 250 frames. Output goes to memory-backed files for both clients, so that disk
-// write-back does not decide the race.
-constexpr auto kFramePeriod = std::chrono::microseconds(50);
+// The client is driven by a frame loop whose frames come at most every kFramePeriod of real
+// time and each count as 100 ms of application time (the most the game timer takes from one
+// frame), so that the client examines what it received every fourth frame instead of every
+// 333 real milliseconds: the benchmark measures the data path, not the check interval. Its idle
+// limit is then 250 frames (at least 50 real milliseconds). Output goes to memory-backed files
+// for both clients, so that disk write-back does not decide the race.
+constexpr auto kFramePeriod = std::chrono::microseconds(200);
 constexpr double kFrameMs = 100;
 
 // One server for both clients, answering every connection with the same 256 MiB reply.
@@ -58,7 +58,9 @@ void BM_NetHTTPDownload256MiB(benchmark::State& state) {
       http.Poll();
     }
     if (http.GetState() != NETHTTP_FINISHED || http.GetReceivedBytes() != static_cast<int>(kBodyBytes)) {
-      state.SkipWithError("transfer failed");
+      const std::string failure = "transfer failed: error " + std::to_string(http.GetError()) + " after " +
+                                  std::to_string(http.GetReceivedBytes()) + " bytes";
+      state.SkipWithError(failure.c_str());
       break;
     }
   }
