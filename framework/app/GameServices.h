@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
+class AudioManager;
 class BaseApp;
 class MessageManager;
 class Variant;
@@ -19,6 +21,15 @@ std::string GetAppName();
 Variant* GetAppSettingVariable(const std::string& name);
 // The process-wide MessageManager, which lives until the process ends.
 MessageManager* GetMessageManager();
+// The process-wide audio manager, which lives until the process ends; null only in programs
+// without audio.
+AudioManager* GetAudioManager();
 // Called by BaseApp::UpdateFrame once per frame, after the clocks advance and before the messages
 // that are due are delivered.
 void GameFrameHook();
+
+// Whether the game has made its network client (null until it connects somewhere).
+bool GameHasNetworkClient();
+// Tells the game's network client that the display mode changed; called only while
+// GameHasNetworkClient.
+void NetworkClientDisplayChanged(int32_t value);

@@ -33,9 +33,40 @@ enum MessageType : int32_t {
   MESSAGE_TYPE_CALL_STATIC_FUNCTION = 46,
 };
 
-// Types of class-1 messages that the framework sends itself.
+// Types of class-1 messages: input events that the window procedure posts and replies of the
+// platform layer (BaseApp::HandleMessage turns them into signals).
 enum GuiMessageType : int32_t {
+  GUI_MESSAGE_CLICK_START = 0,     // button or touch down: x, y, finger, modifier bits
+  GUI_MESSAGE_CLICK_END = 1,       // button or touch up
+  GUI_MESSAGE_CLICK_MOVE = 2,      // a held button or a touch moved
+  GUI_MESSAGE_CLICK_MOVE_RAW = 3,  // the mouse moved, held or not
+  GUI_MESSAGE_VEC3 = 4,            // a Vec3 in the value
+  GUI_MESSAGE_TRACKBALL = 5,       // a Vec3 in the value
+  GUI_MESSAGE_CHAR = 6,            // a character or framework key code in parm1
+  GUI_MESSAGE_REPLACE_TEXT = 7,    // a text in the value
+  GUI_MESSAGE_CODE = 8,            // a code in parm1, announced with the float kind 8.0
+  GUI_MESSAGE_COPY = 9,            // Ctrl+C
+  GUI_MESSAGE_PASTE = 10,          // Ctrl+V: the clipboard text in the value
+  GUI_MESSAGE_CONNECTION_READY = 19,
+  GUI_MESSAGE_RAW_KEY = 23,      // framework key code in parm1, 1 pressed or 0 released in parm2
+  GUI_MESSAGE_KEYBOARD_41 = 41,  // on-screen keyboard events
+  GUI_MESSAGE_KEYBOARD_42 = 42,
+  GUI_MESSAGE_SET_VERSION = 47,  // the version text in the second text
+  GUI_MESSAGE_MOUSE_WHEEL = 48,  // x, y, signed wheel delta, modifier bits
+  GUI_MESSAGE_ENTER = 55,        // Enter without Alt
+  GUI_MESSAGE_TAB = 56,          // the first Tab press of a run
   GUI_MESSAGE_VIDEO_READY = 57,  // the video has been set up (again)
+};
+
+// Types of class-0 messages.
+enum SystemMessageType : int32_t {
+  SYSTEM_MESSAGE_PLAY_SOUND = 15,  // the file name in the name
+  SYSTEM_MESSAGE_VIBRATE = 16,     // milliseconds (uint32) in the value
+  SYSTEM_MESSAGE_PLAY_MUSIC = 20,
+  SYSTEM_MESSAGE_PRELOAD_SOUND = 22,
+  SYSTEM_MESSAGE_ENABLE_SOUND = 24,       // uint32 flag in the value
+  SYSTEM_MESSAGE_WINDOW_MOVE_PAUSE = 50,  // milliseconds (uint32) that a window move held the program
+  SYSTEM_MESSAGE_STREAM_MUSIC = 51,
 };
 
 // One timed delivery of the MessageManager. A message that aims at an entity or a component

@@ -8,6 +8,10 @@ namespace {
 
 TestApp* g_app = nullptr;
 std::string g_appName = "CorvelTests";
+AudioManager* g_audioManager = nullptr;
+std::function<void(int32_t)> g_networkClient;
+
+void RecordHook(const std::string& call) { AppHookCalls().push_back(call); }
 
 }  // namespace
 
@@ -40,6 +44,56 @@ void TestApp::HandleMessage(const Message& message) {
   BaseApp::HandleMessage(message);
 }
 
+bool TestApp::OnStartup() {
+  RecordHook("OnStartup");
+  return BaseApp::OnStartup();
+}
+
+void TestApp::BeforeVideoInit() { RecordHook("BeforeVideoInit"); }
+
+bool TestApp::Init() {
+  RecordHook("Init");
+  return BaseApp::Init() && m_initResult;
+}
+
+void TestApp::UpdateFrame() {
+  RecordHook("UpdateFrame");
+  BaseApp::UpdateFrame();
+}
+
+void TestApp::RenderFrame() {
+  RecordHook("RenderFrame");
+  BaseApp::RenderFrame();
+}
+
+void TestApp::EnterBackground() {
+  RecordHook("EnterBackground");
+  BaseApp::EnterBackground();
+}
+
+void TestApp::EnterForeground() {
+  RecordHook("EnterForeground");
+  BaseApp::EnterForeground();
+}
+
+void TestApp::ToggleFullscreen() { RecordHook("ToggleFullscreen"); }
+
+void TestApp::Shutdown() {
+  RecordHook("Shutdown");
+  BaseApp::Shutdown();
+}
+
+void TestApp::GameHook10(const std::string& videoModeName) { RecordHook("GameHook10 " + videoModeName); }
+
+void TestApp::GameHook12(std::string& videoModeName) { videoModeName = m_requestedVideoMode; }
+
+void TestApp::GameHook16(int32_t value) { RecordHook("GameHook16 " + std::to_string(value)); }
+
+std::vector<std::string>& AppHookCalls() {
+  static std::vector<std::string> calls;
+  return calls;
+}
+
 TestApp& InitTestApp() {
   GetApp();
   if (!g_app->IsInitialized()) {
@@ -70,6 +124,22 @@ std::string GetAppName() { return g_appName; }
 Variant* GetAppSettingVariable(const std::string& name) {
   GetApp();
   return g_app->GetSettings().VarByName(name);
+}
+
+void SetTestAudioManager(AudioManager* manager) { g_audioManager = manager; }
+
+AudioManager* GetAudioManager() { return g_audioManager; }
+
+void SetTestNetworkClient(std::function<void(int32_t)> displayChanged) {
+  g_networkClient = std::move(displayChanged);
+}
+
+bool GameHasNetworkClient() { return static_cast<bool>(g_networkClient); }
+
+void NetworkClientDisplayChanged(int32_t value) {
+  if (g_networkClient) {
+    g_networkClient(value);
+  }
 }
 
 MessageManager* GetMessageManager() {

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/BaseApp.h"
 #include "core/VariantDB.h"
+
+class AudioManager;
 
 // The application object of the test programs. GetApp() creates one on first use; the
 // harness shuts it down after every test, so each test starts with a fresh application.
@@ -33,8 +37,29 @@ public:
   void ScreenSizeChanged() override { ++m_screenSizeChanges; }
   int GetScreenSizeChanges() const { return m_screenSizeChanges; }
 
+  // The video mode that GameHook12 names (none by default).
+  void SetRequestedVideoMode(const std::string& name) { m_requestedVideoMode = name; }
+  // What Init answers after BaseApp::Init ran.
+  void SetInitResult(bool result) { m_initResult = result; }
+
+  // The platform-layer hooks record themselves in AppHookCalls(), then do what BaseApp does.
+  bool OnStartup() override;
+  void BeforeVideoInit() override;
+  bool Init() override;
+  void UpdateFrame() override;
+  void RenderFrame() override;
+  void EnterBackground() override;
+  void EnterForeground() override;
+  void ToggleFullscreen() override;
+  void Shutdown() override;
+  void GameHook10(const std::string& videoModeName) override;
+  void GameHook12(std::string& videoModeName) override;
+  void GameHook16(int32_t value) override;
+
 private:
   VariantDB m_settings;
+  std::string m_requestedVideoMode;
+  bool m_initResult = true;
   std::function<void()> m_frameHook;
   std::function<void(const Message&)> m_messageHook;
   int m_screenSizeChanges = 0;
@@ -48,3 +73,14 @@ void ShutdownTestApp();
 
 // Names the test application (GetAppName, and so the save folder); "CorvelTests" by default.
 void SetTestAppName(const std::string& name);
+
+// The hooks of the test applications in call order ("OnStartup", "Init", "GameHook10 Windows",
+// ...); it outlives the application, and the harness empties it after every test.
+std::vector<std::string>& AppHookCalls();
+
+// The audio manager that GetAudioManager answers with; none by default.
+void SetTestAudioManager(AudioManager* manager);
+
+// Gives the test programs a network client whose display-change operation calls the function;
+// an empty function means no client.
+void SetTestNetworkClient(std::function<void(int32_t)> displayChanged);

@@ -5,8 +5,11 @@
 #include "app/GameServices.h"
 #include "app/SlotRecordPool.h"
 #include "app/TextSlots.h"
+#include "app/VideoModeManager.h"
 #include "core/MessageManager.h"
 #include "core/Random.h"
+#include "graphics/RenderBatcher.h"
+#include "platform/DesktopMetrics.h"
 #include "platform/SocketShim.h"
 #include "support/GraphicsHarness.h"
 #include "support/TestApp.h"
@@ -18,8 +21,14 @@ namespace {
 // Resets process-wide state after every test, so that no test sees another's leftovers.
 class HarnessReset : public ::testing::EmptyTestEventListener {
   void OnTestEnd(const ::testing::TestInfo&) override {
+    ResetVideoModeManager();
     ResetGraphicsState();
     ShutdownTestApp();
+    AppHookCalls().clear();
+    SetTestAudioManager(nullptr);
+    SetTestNetworkClient(nullptr);
+    SetGlobalBatcher(nullptr);
+    SetDesktopMetrics(nullptr);
     SetCacheRootPath(std::string());
     StoreTextInputBuffer(std::string());
     FreeSlotRecordPool();
