@@ -3,6 +3,7 @@
 #include "app/ButtonCallbackRegistry.h"
 #include "app/EmulatedPlatform.h"
 #include "app/GameServices.h"
+#include "app/PlatformState.h"
 #include "app/SlotRecordPool.h"
 #include "app/TextSlots.h"
 #include "app/VideoModeManager.h"
@@ -22,6 +23,7 @@ namespace {
 class HarnessReset : public ::testing::EmptyTestEventListener {
   void OnTestEnd(const ::testing::TestInfo&) override {
     ResetVideoModeManager();
+    ResetPlatformState();
     ResetGraphicsState();
     ShutdownTestApp();
     AppHookCalls().clear();
