@@ -14,6 +14,7 @@
 #include "entity/Entity.h"
 #include "font/TextFont.h"
 #include "graphics/RenderBatcher.h"
+#include "graphics/RenderDevice.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ void BaseApp::RenderFrame() {
       font->DrawText(2, 2, FormatFrameRateLine(), kOverlayTextScale, kOverlayColor, batcher);
     }
   }
+  SetupOrthoView();
   if (batcher != nullptr) {
     batcher->SubmitBatches(RenderBatcher::SUBMIT_DRAW_AND_CLEAR, RenderBatcher::kBatchState);
   }

@@ -28,7 +28,8 @@ struct PlatformState {
   bool rightButtonDown = false;
   // Whether the cursor was inside the client area at the last check.
   bool cursorInside = true;
-  // The system tick when a window move began; 0 for none.
+  // Whether a window move is being timed, and the system tick when it began.
+  bool moveTimed = false;
   uint32_t moveStartTime = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "app/LogMessage.h"
 #include "core/Message.h"
 #include "core/MessageManager.h"
+#include "graphics/ScreenMetrics.h"
 
 int32_t TouchSlotTable::FindTouchSlot(uint32_t osId) const {
   for (int32_t slot = 0; slot < kSlotCount; ++slot) {

@@ -31,8 +31,8 @@ enum TouchEventFlags : uint32_t {
 };
 
 // Posts one touch point of the system as a GUI message (0 down, 1 up, 2 move) for the finger
-// that its id holds, at the client position. Skipped without a message: a point with none of
-// the three flags, a second down of an id, an up or move of an unknown id, a move to where the
+// that its id holds, at the client position (mapped with MapInputPoint). Skipped without a message: a point
+// with none of the three flags, a second down of an id, an up or move of an unknown id, a move to where the
 // finger already is. A down while all fingers are taken logs "Can't add new fingerID".
 void HandleTouchPoint(TouchSlotTable& slots, uint32_t osId, uint32_t flags, float x, float y,
                       int32_t modifiers);

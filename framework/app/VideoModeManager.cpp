@@ -7,6 +7,7 @@
 #include "app/ErrorReport.h"
 #include "app/GameServices.h"
 #include "app/LogMessage.h"
+#include "graphics/ScreenMetrics.h"
 
 namespace {
 
@@ -205,6 +206,7 @@ void VideoModeManager::ApplyVideoMode(VideoMode* mode) {
   }
   m_currentSize = mode->GetSize();
   SetEmulatedPlatformID(mode->GetPlatformId());
+  SetForcedOrientation(mode->GetOrientation());
   m_currentMode = mode;
   GetApp()->NotifyVideoModeChanged();
 }
@@ -250,11 +252,15 @@ VideoModeManager* GetVideoModeManager() {
   if (!g_manager) {
     g_manager = std::make_unique<VideoModeManager>();
     g_manager->AddDefaultVideoModes();
+    SetVideoModeSizeSource([] { return Vec2i(GetVideoModeWidth(), GetVideoModeHeight()); });
   }
   return g_manager.get();
 }
 
-void ResetVideoModeManager() { g_manager.reset(); }
+void ResetVideoModeManager() {
+  SetVideoModeSizeSource(nullptr);
+  g_manager.reset();
+}
 
 int32_t GetVideoModeWidth() { return static_cast<int32_t>(GetVideoModeManager()->GetCurrentSize().width); }
 

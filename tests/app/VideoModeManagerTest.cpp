@@ -9,6 +9,7 @@
 #include "app/VideoModeManager.h"
 #include "app/WindowStyle.h"
 #include "core/Variant.h"
+#include "graphics/ScreenMetrics.h"
 #include "support/FakeDesktopMetrics.h"
 #include "support/LogCapture.h"
 #include "support/TestApp.h"
@@ -151,7 +152,13 @@ TEST_F(VideoModes, ApplyingAModeSetsItsPlatformAndQueuesOneChange) {
   Manager().ApplyVideoMode(Manager().GetVideoMode("iPhone Landscape"));
   EXPECT_EQ(GetEmulatedPlatformID(), PLATFORM_IOS);
   EXPECT_TRUE(Manager().IsCurrentSize(480, 320));
+  SetupScreenInfo(480, 320, 3);
+  EXPECT_EQ(GetScreenOrientation(), 1) << "the mode forces its orientation";
+  EXPECT_EQ(GetPhysicalScreenWidth(), 480) << "the screen reads the mode's size";
   Manager().SetVideoMode();
+  SetupScreenInfo(1024, 768, 3);
+  EXPECT_EQ(GetScreenOrientation(), 3);
+  EXPECT_EQ(GetPhysicalScreenHeight(), 768);
   EXPECT_EQ(GetEmulatedPlatformID(), PLATFORM_WINDOWS);
   EXPECT_EQ(CurrentName(), "Windows");
   EXPECT_EQ(QueuedVideoChanges(), 2u);
