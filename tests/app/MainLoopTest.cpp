@@ -234,7 +234,8 @@ TEST_F(FrameLoop, TheThirdVideoChangeMakesANewWindow) {
   LogCapture log;
   HandleVideoChange(host);
   EXPECT_EQ(host.Calls(),
-            (Calls{"DestroyMainWindow", "CreateMainWindow CorvelTests 80C80008 1024x768", "ShowMainWindow"}));
+            (Calls{"DestroyMainWindow", "CreateMainWindow " + GetAppName() + " 80C80008 1024x768",
+                   "ShowMainWindow"}));
   EXPECT_TRUE(log.Contains("(WARNING) InitVideo:"));
   EXPECT_TRUE(log.Contains("Destroy!!!!!!!!!!!!!!!"));
   EXPECT_EQ(state.windowCreationCount, 4u);
@@ -304,9 +305,9 @@ TEST_F(Program, StartUpRunsTheHooksInOrderAndShutdownUndoesIt) {
                                "RenderFrame", "UpdateFrame",     "RenderFrame", "UpdateFrame",
                                "RenderFrame", "EnterBackground", "Shutdown"};
   EXPECT_EQ(AppHookCalls(), expectedHooks);
-  EXPECT_EQ(host.Calls(),
-            (Calls{"PrepareProcess", "RegisterWindowClass", "CreateMainWindow CorvelTests 80C80008 1024x768",
-                   "ShowMainWindow", "PostCloseMessage", "DestroyMainWindow"}));
+  EXPECT_EQ(host.Calls(), (Calls{"PrepareProcess", "RegisterWindowClass",
+                                 "CreateMainWindow " + GetAppName() + " 80C80008 1024x768", "ShowMainWindow",
+                                 "PostCloseMessage", "DestroyMainWindow"}));
   EXPECT_FALSE(IsAppAlive());
   EXPECT_FALSE(gpu::IsInitialized());
 }
@@ -337,15 +338,15 @@ TEST_F(Program, TheLogOfTheLastRunIsDeletedAtStart) {
 TEST_F(Program, TheGamesRequestedModeSizesTheFirstWindow) {
   static_cast<TestApp&>(*GetApp()).SetRequestedVideoMode("Windows Wide");
   RunProgram(host, "");
-  EXPECT_EQ(host.Calls()[2], "CreateMainWindow CorvelTests 80C80008 1280x800");
+  EXPECT_EQ(host.Calls()[2], "CreateMainWindow " + GetAppName() + " 80C80008 1280x800");
 }
 
 TEST_F(Program, AWindowThatCannotBeMadeEndsTheProgramWithAMessage) {
   host.SetWindowFails(true);
   RunProgram(host, "");
-  EXPECT_EQ(host.Calls(),
-            (Calls{"PrepareProcess", "RegisterWindowClass", "CreateMainWindow CorvelTests 80C80008 1024x768",
-                   "MessageBox Error: Error initializing the video adapter"}));
+  EXPECT_EQ(host.Calls(), (Calls{"PrepareProcess", "RegisterWindowClass",
+                                 "CreateMainWindow " + GetAppName() + " 80C80008 1024x768",
+                                 "MessageBox Error: Error initializing the video adapter"}));
   EXPECT_EQ(AppHookCalls(), (Calls{"OnStartup", "BeforeVideoInit", "EnterBackground", "Shutdown"}));
 }
 
