@@ -215,7 +215,11 @@ TEST(WinMain, RunsTheHooksInOrderAndEndsThroughTheWindowsCloseMessage) {
   TestApp& app = static_cast<TestApp&>(*GetApp());
   app.SetFrameHook(&QuitAfterThreeFrames);
   std::vector<std::string> words;
-  app.SetMessageHook([&](const Message&) { words = GetApp()->CopyCommandLineWords(); });
+  HWND window = nullptr;
+  app.SetMessageHook([&](const Message&) {
+    words = GetApp()->CopyCommandLineWords();
+    window = GetMainWindowHandle();
+  });
   char commandLine[] = "-one two";
   EXPECT_EQ(WinMain(GetModuleHandleA(nullptr), nullptr, commandLine, SW_SHOW), 0);
 
@@ -224,7 +228,8 @@ TEST(WinMain, RunsTheHooksInOrderAndEndsThroughTheWindowsCloseMessage) {
                                              "RenderFrame", "UpdateFrame",     "RenderFrame", "UpdateFrame",
                                              "RenderFrame", "EnterBackground", "Shutdown"};
   EXPECT_EQ(AppHookCalls(), expected);
+  EXPECT_NE(window, nullptr);
+  EXPECT_FALSE(IsWindow(window)) << "shutdown destroyed the window";
   EXPECT_EQ(GetMainWindowHandle(), nullptr);
-  EXPECT_EQ(FindWindowA("AppClass", nullptr), nullptr) << "shutdown destroyed the window";
   EXPECT_FALSE(IsAppAlive());
 }
