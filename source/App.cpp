@@ -1,0 +1,118 @@
+#include "App.h"
+
+#include "app/GameServices.h"
+#include "app/LogMessage.h"
+#include "graphics/ImmediateDraw.h"
+#include "graphics/ScreenMetrics.h"
+#include "platform/windows/ClientStackTrace.h"
+
+namespace {
+
+constexpr float kFrameRateLimit = 60;
+constexpr char kSettingsFile[] = "save.dat";
+
+// Colours: red, green and blue in the upper three bytes, alpha in the lowest.
+constexpr PackedColor kBackground = 0x382A1EFF;
+constexpr PackedColor kPanel = 0x7A5A2EFF;
+constexpr PackedColor kPanelEdge = 0xE0C89AFF;
+constexpr PackedColor kBar = 0x4FB0F2FF;
+
+// A loop of the bar across the panel, in milliseconds of the game tick.
+constexpr uint32_t kBarPeriodMs = 4000;
+
+App* g_app = nullptr;
+
+uint32_t ReadSize(Variant* setting) {
+  return setting->GetKind() == VARIANT_UINT32 ? setting->GetUInt32() : 0;
+}
+
+}  // namespace
+
+App::App() {
+  g_app = this;
+  auto bind = [this](const char* name) {
+    return &m_settings.VarByNameOrDefault(name, Variant(uint32_t(0)))->GetUInt32();
+  };
+  BindSettings(bind("isBorderlessWindowMode"), bind("fullscreen"), bind("useSpacebarForPunch"));
+  // The window size of the saved video mode; 0 for none.
+  m_settings.VarByNameOrDefault("screenX", Variant(uint32_t(0)));
+  m_settings.VarByNameOrDefault("screenY", Variant(uint32_t(0)));
+  m_fullscreenConnection = m_settings.VarByName("fullscreen")->ChangeSignal().connect([this](Variant*) {
+    OnFullscreenSettingChanged();
+  });
+}
+
+App::~App() { g_app = nullptr; }
+
+void App::SaveSettings() {
+  if (!m_settings.Save(kSettingsFile, true)) {
+    LogMessage("Save save.dat failed!");
+  }
+}
+
+void App::BeforeVideoInit() {
+  bool found = false;
+  m_settings.Load(kSettingsFile, &found, true);
+}
+
+bool App::Init() {
+  if (!BaseApp::Init()) {
+    return false;
+  }
+  GetClientStackTrace();
+  SetFrameRateOverlay(true);
+  RequestFrameRateLimit(kFrameRateLimit);
+  return true;
+}
+
+void App::UpdateFrame() {
+  BaseApp::UpdateFrame();
+  SetPixelSnap(true);
+}
+
+void App::RenderFrame() {
+  BaseApp::RenderFrame();
+  DrawScene();
+}
+
+void App::Shutdown() {
+  SaveSettings();
+  BaseApp::Shutdown();
+}
+
+void App::GameHook12(std::string& videoModeName) {
+  if (ReadSize(m_settings.VarByName("screenX")) != 0 && ReadSize(m_settings.VarByName("screenY")) != 0) {
+    videoModeName = "SavedVideoMode";
+  }
+}
+
+void App::DrawScene() {
+  const float width = GetScreenWidthF();
+  const float height = GetScreenHeightF();
+  FillRectWithColor(kBackground, 0, 0, width, height);
+  const float panelWidth = width / 2;
+  const float panelHeight = height / 3;
+  const float left = (width - panelWidth) / 2;
+  const float top = (height - panelHeight) / 2;
+  FillRectWithColor(kPanel, left, top, panelWidth, panelHeight);
+  OutlineRectXYWH(left, top, panelWidth, panelHeight, kPanelEdge, 4);
+  const float progress = static_cast<float>(GetGameTickMs() % kBarPeriodMs) / kBarPeriodMs;
+  FillRectWithColor(kBar, left + 16, top + panelHeight - 40, (panelWidth - 32) * progress, 16);
+  DrawLineSegment(kPanelEdge, left, top + panelHeight + 24, left + panelWidth, top + panelHeight + 24);
+}
+
+BaseApp* GetApp() {
+  if (g_app == nullptr) {
+    new App();
+  }
+  return g_app;
+}
+
+BaseApp* GetAppIfCreated() { return g_app; }
+
+Variant* GetAppSettingVariable(const std::string& name) {
+  GetApp();
+  return g_app->GetSettings().VarByName(name);
+}
+
+void GameFrameHook() {}

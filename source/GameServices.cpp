@@ -1,0 +1,24 @@
+// The services that the framework asks of the game, beside the application object (App.cpp).
+#include "app/GameServices.h"
+
+#include "audio/AudioManager.h"
+#include "core/MessageManager.h"
+
+namespace {
+
+// Made before WinMain runs and kept until the process ends. The audio manager is the silent one.
+MessageManager g_messageManager;
+AudioManager g_audioManager;
+
+}  // namespace
+
+std::string GetAppName() { return "Blockvale"; }
+
+MessageManager* GetMessageManager() { return &g_messageManager; }
+
+AudioManager* GetAudioManager() { return &g_audioManager; }
+
+// The sample program makes no network client.
+bool GameHasNetworkClient() { return false; }
+
+void NetworkClientDisplayChanged(int32_t) {}
