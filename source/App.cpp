@@ -50,10 +50,7 @@ void App::SaveSettings() {
   }
 }
 
-void App::BeforeVideoInit() {
-  bool found = false;
-  m_settings.Load(kSettingsFile, &found, true);
-}
+void App::BeforeVideoInit() { m_settings.Load(kSettingsFile, nullptr, true); }
 
 bool App::Init() {
   if (!BaseApp::Init()) {
