@@ -1,7 +1,5 @@
 #include "app/BaseApp.h"
 
-#include <cmath>
-
 #include "app/EmulatedPlatform.h"
 #include "app/ErrorReport.h"
 #include "app/GameServices.h"

@@ -1,6 +1,5 @@
 #include "app/MainLoop.h"
 
-#include <cmath>
 #include <limits>
 
 #include "app/BaseApp.h"

@@ -65,12 +65,15 @@ void OnWindowSizeChanged(uint32_t width, uint32_t height, bool displayChanged) {
   if (GetVideoModeManager()->IsCurrentSize(width, height)) {
     GetApp()->RemoveOSMessagesOfKind(OSMESSAGE_VIDEO_MODE_CHANGED);  // the window has that size already
   }
-  VariantList size;
-  size[0].SetUInt32(width);
-  size[1].SetUInt32(height);
   MessageManager& messages = *GetMessageManager();
-  messages.QueueCallStaticFunction(&OnWindowSizeMessage, 0, &size,
-                                   static_cast<int32_t>(AppGameTickRunning()));
+  // A minimised window reports no size; as a size it would switch the video mode.
+  if (width != 0 && height != 0) {
+    VariantList size;
+    size[0].SetUInt32(width);
+    size[1].SetUInt32(height);
+    messages.QueueCallStaticFunction(&OnWindowSizeMessage, 0, &size,
+                                     static_cast<int32_t>(AppGameTickRunning()));
+  }
   if (displayChanged && ShouldTellNetworkClientOfDisplayChange()) {
     messages.QueueCallStaticFunction(&OnDisplayChangeMessage, 0, nullptr,
                                      static_cast<int32_t>(AppGameTickRunning()));

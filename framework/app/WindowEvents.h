@@ -24,8 +24,9 @@ void SendMouseWheelMessage(MessageManager* manager, int32_t type, int32_t x, int
 
 // The client area became width x height (also after a display change). A size that is the
 // current video mode's already drops the queued video-mode changes; the video-mode manager
-// hears of the size once the call queued here runs. After a display change the game's network
-// client is told, unless a menu that changes the video mode is open.
+// hears of the size once the call queued here runs (not of the empty size of a minimised
+// window). After a display change the game's network client is told, unless a menu that
+// changes the video mode is open.
 void OnWindowSizeChanged(uint32_t width, uint32_t height, bool displayChanged);
 // The deferred parts: [0] and [1] the size as uint32; no arguments.
 void OnWindowSizeMessage(VariantList* arguments);

@@ -70,6 +70,18 @@ TEST_F(WindowEvents, AWindowOfTheCurrentSizeDropsTheQueuedVideoChanges) {
   EXPECT_TRUE(app.GetOSMessages().empty());
 }
 
+TEST_F(WindowEvents, AMinimisedWindowKeepsItsVideoMode) {
+  VideoModeManager& videoModes = *GetVideoModeManager();
+  videoModes.ApplyVideoMode(videoModes.GetVideoMode("iPhone"));
+  app.GetOSMessages().clear();
+  OnWindowSizeChanged(0, 0, false);  // minimised
+  app.Step(1);
+  OnWindowSizeChanged(320, 480, false);  // restored
+  app.Step(1);
+  EXPECT_EQ(videoModes.GetCurrentMode()->GetName(), "iPhone");
+  EXPECT_TRUE(app.GetOSMessages().empty());
+}
+
 TEST_F(WindowEvents, ADisplayChangeReachesTheNetworkClientUnlessAVideoMenuIsOpen) {
   std::vector<int32_t> told;
   OnWindowSizeChanged(1024, 768, true);

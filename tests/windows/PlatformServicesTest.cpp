@@ -15,16 +15,18 @@
 
 namespace {
 
-// Puts text on the clipboard as another program would; the framework itself never writes it.
-bool PutOnClipboard(const std::string& text) {
+// Puts the bytes on the clipboard as text, as another program would; the framework itself never
+// writes it. Unless asked otherwise the block ends with a terminating zero.
+bool PutOnClipboard(const std::string& text, bool terminated = true) {
   // A clipboard opened without a window cannot take data, so a message-only window owns it.
   HWND owner = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
   if (owner == nullptr || !OpenClipboard(owner)) {
     return false;
   }
   EmptyClipboard();
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-  std::memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
+  const size_t size = text.size() + (terminated ? 1 : 0);
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+  std::memcpy(GlobalLock(block), text.c_str(), size);
   GlobalUnlock(block);
   const bool placed = SetClipboardData(CF_TEXT, block) != nullptr;
   CloseClipboard();
@@ -39,6 +41,16 @@ TEST(PlatformServices, ClipboardTextRoundTrip) {
   EXPECT_EQ(ReadClipboardText(), "copied \xE9 text");
   ASSERT_TRUE(PutOnClipboard(""));
   EXPECT_EQ(ReadClipboardText(), "");
+}
+
+TEST(PlatformServices, ClipboardTextWithoutTerminatorEndsWithItsBlock) {
+  const std::string placed = "no zero here";
+  ASSERT_TRUE(PutOnClipboard(placed, false));
+  // Windows hands the block back as it was placed; wine's clipboard zeroes its last byte.
+  const std::string read = ReadClipboardText();
+  EXPECT_LE(read.size(), placed.size());
+  EXPECT_EQ(placed.compare(0, read.size(), read), 0) << read;
+  EXPECT_GE(read.size(), placed.size() - 1);
 }
 
 TEST(PlatformServices, SaveFolderIsTheAppsFolderInLocalAppData) {
