@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "app/ErrorReport.h"
 #include "app/LogMessage.h"
@@ -47,7 +48,15 @@ uint32_t VariantKindSize(uint32_t kind) {
 Variant::Variant(const Variant& other)
     : m_kind(other.m_kind), m_pointer(other.m_pointer), m_value(other.m_value), m_text(other.m_text) {}
 
-Variant::~Variant() = default;
+Variant::~Variant() {
+  if (m_changeSignal) {
+    // A running emission holds the signal; its listeners still to come must not get this Variant.
+    m_changeSignal->disconnect_all_slots();
+  }
+  if (m_destroyedWhileFiring) {
+    *m_destroyedWhileFiring = true;
+  }
+}
 
 template <typename T>
 T& Variant::ValueAs(uint32_t kind, T& member) {
@@ -135,17 +144,26 @@ void Variant::Assign(const Variant& other) {
     case VARIANT_VEC3:
     case VARIANT_UINT32:
     case VARIANT_RECT:
-    case VARIANT_INT32: SetFromBytes(other.m_kind, &other.m_value); break;
+    case VARIANT_INT32:
+      m_kind = other.m_kind;
+      std::memcpy(&m_value, &other.m_value, VariantKindSize(other.m_kind));
+      break;
     case VARIANT_ENTITY:
     case VARIANT_COMPONENT:
       m_kind = other.m_kind;
       m_pointer = other.m_pointer;
-      FireChanged();
       break;
-    case VARIANT_TEXT: SetText(other.m_text); break;
-    default: break;
+    case VARIANT_TEXT:
+      m_kind = VARIANT_TEXT;
+      if (&other != this) {
+        m_text = other.m_text;
+      }
+      break;
+    default: FireChanged(); return;
   }
-  FireChanged();
+  if (FireChanged()) {
+    FireChanged();
+  }
 }
 
 void Variant::Replace(const Variant& other) {
@@ -160,20 +178,37 @@ void Variant::Replace(const Variant& other) {
 
 VariantChangeSignal& Variant::ChangeSignal() {
   if (!m_changeSignal) {
-    m_changeSignal = std::make_unique<VariantChangeSignal>();
+    m_changeSignal = std::make_shared<VariantChangeSignal>();
   }
   return *m_changeSignal;
 }
 
 void Variant::ResetKindAndSignal() {
   m_kind = VARIANT_UNSET;
-  m_changeSignal.reset();
+  if (m_changeSignal) {
+    m_changeSignal->disconnect_all_slots();
+    m_changeSignal.reset();
+  }
 }
 
-void Variant::FireChanged() {
-  if (m_changeSignal) {
-    (*m_changeSignal)(this);
+bool Variant::FireChanged() {
+  if (!m_changeSignal) {
+    return true;
   }
+  // A listener may reset the signal or destroy this Variant (say, by deleting the entity that
+  // owns it); the emission keeps the signal, and the flag tells the caller to stop.
+  const std::shared_ptr<VariantChangeSignal> signal = m_changeSignal;
+  bool destroyed = false;
+  bool* const enclosingFlag = std::exchange(m_destroyedWhileFiring, &destroyed);
+  (*signal)(this);
+  if (destroyed) {
+    if (enclosingFlag) {
+      *enclosingFlag = true;
+    }
+    return false;
+  }
+  m_destroyedWhileFiring = enclosingFlag;
+  return true;
 }
 
 std::string Variant::ToText() const {

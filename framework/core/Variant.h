@@ -144,11 +144,13 @@ private:
 
   template <typename T>
   T& ValueAs(uint32_t kind, T& member);
-  void FireChanged();
+  // False when a listener destroyed this Variant: the caller must not touch it again.
+  bool FireChanged();
 
   uint32_t m_kind = VARIANT_UNSET;
   void* m_pointer = nullptr;
   Value m_value;
   std::string m_text;
-  std::unique_ptr<VariantChangeSignal> m_changeSignal;
+  std::shared_ptr<VariantChangeSignal> m_changeSignal;
+  bool* m_destroyedWhileFiring = nullptr;
 };

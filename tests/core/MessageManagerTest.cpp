@@ -379,3 +379,16 @@ TEST_F(MessageManagerTest, NothingIsDeliveredAfterShutdown) {
 }
 
 }  // namespace
+
+TEST_F(MessageManagerTest, AnEntityMayDeleteItselfFromAListenerOfAVariableSetByAMessage) {
+  Entity* entity = AddEntity("e");
+  entity->GetVar("hp")->Set(3);
+  entity->GetVar("hp")->ChangeSignal().connect([entity](Variant* hp) {
+    if (hp->GetInt32() <= 0) {
+      entity->GetParent()->DetachChild(entity, true);
+    }
+  });
+  messages.QueueSetEntityVariable(entity, 0, "hp", Variant(0), TIMER_GAME);
+  app.Step(16);
+  EXPECT_TRUE(AppRootEntity()->GetChildren().empty());
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "core/Variant.h"
 
 namespace {
@@ -121,4 +123,28 @@ TEST(Variant, ResetKindAndSignalDropsListenersButKeepsText) {
   EXPECT_EQ(v.GetText(), "kept");
   v.SetFloat(1);
   EXPECT_EQ(counter.calls, 0);
+}
+
+TEST(Variant, AListenerMayDestroyOrResetTheVariantItHears) {
+  struct Case {
+    const char* name;
+    bool destroy;  // else reset its signal
+  };
+  for (const Case& c : {Case{"destroy", true}, Case{"reset", false}}) {
+    SCOPED_TRACE(c.name);
+    auto owned = std::make_unique<Variant>(1.0f);
+    Variant* variant = owned.get();
+    int laterListenerCalls = 0;
+    variant->ChangeSignal().connect([&, c](Variant* v) {
+      if (c.destroy) {
+        owned.reset();
+      } else {
+        v->ResetKindAndSignal();
+      }
+    });
+    variant->ChangeSignal().connect([&](Variant*) { ++laterListenerCalls; });
+    variant->Assign(Variant(2.0f));  // would fire twice
+    EXPECT_EQ(laterListenerCalls, 0) << "listeners after the one that dropped them are not called";
+    EXPECT_EQ(owned == nullptr, c.destroy);
+  }
 }
