@@ -5,7 +5,7 @@
 
 #include <windowsx.h>
 
-#include "app/AspectLock.h"
+#include "app/WindowSizing.h"
 #include "app/BaseApp.h"
 #include "app/ErrorReport.h"
 #include "app/GameServices.h"

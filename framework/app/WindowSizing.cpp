@@ -1,4 +1,4 @@
-#include "app/AspectLock.h"
+#include "app/WindowSizing.h"
 
 #include <cmath>
 

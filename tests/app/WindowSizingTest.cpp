@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/AspectLock.h"
+#include "app/WindowSizing.h"
 
 namespace {
 
