@@ -54,6 +54,14 @@ protected:
     Drive();
   }
 
+  // Starts a fresh request of the whole path "" to a server of one case, which answers it with reply.
+  bool SendToCaseServer(LoopbackServer& caseServer, const LoopbackServer::Reply& reply, int32_t endMode) {
+    caseServer.AddReply(reply);
+    http.ResetRequest(true);
+    http.SetTarget("127.0.0.1", caseServer.GetPort(), "", endMode);
+    return http.SendRequest();
+  }
+
   TestApp& app = InitTestApp();
   LoopbackServer server;
   NetHTTP http;
@@ -135,10 +143,7 @@ TEST_F(NetHTTPTest, EveryEndMode) {
   };
   for (const Case& c : cases) {
     LoopbackServer caseServer;
-    caseServer.AddReply({c.reply, c.ending});
-    http.ResetRequest(true);
-    http.SetTarget("127.0.0.1", caseServer.GetPort(), "", c.endMode);
-    ASSERT_TRUE(http.SendRequest());
+    ASSERT_TRUE(SendToCaseServer(caseServer, {c.reply, c.ending}, c.endMode)) << c.name;
     Drive(caseServer);
     EXPECT_EQ(http.GetState(), NETHTTP_FINISHED) << c.name;
     EXPECT_EQ(Body(), c.body) << c.name;
@@ -177,10 +182,7 @@ TEST_F(NetHTTPTest, AServerThatClosesEarly) {
   };
   for (const Case& c : cases) {
     LoopbackServer caseServer;
-    caseServer.AddReply({c.reply, Ending::kClose});
-    http.ResetRequest(true);
-    http.SetTarget("127.0.0.1", caseServer.GetPort(), "", c.endMode);
-    ASSERT_TRUE(http.SendRequest());
+    ASSERT_TRUE(SendToCaseServer(caseServer, {c.reply, Ending::kClose}, c.endMode)) << c.name;
     const double start = TestClock::Now();
     Drive(caseServer);
     // The close itself ends the request, long before the idle limit.
@@ -270,10 +272,7 @@ TEST_F(NetHTTPTest, OutputFilesGetTheWholeBodyInEveryEndMode) {
   const std::string name = ScratchFile("download.bin");
   for (const Case& c : cases) {
     LoopbackServer caseServer;
-    caseServer.AddReply({c.reply, c.ending});
-    http.ResetRequest(true);
-    http.SetTarget("127.0.0.1", caseServer.GetPort(), "", c.endMode);
-    ASSERT_TRUE(http.SendRequest());
+    ASSERT_TRUE(SendToCaseServer(caseServer, {c.reply, c.ending}, c.endMode)) << c.name;
     ASSERT_TRUE(http.OpenOutputFile(name));
     Drive(caseServer);
     ASSERT_EQ(http.GetState(), NETHTTP_FINISHED) << c.name;
