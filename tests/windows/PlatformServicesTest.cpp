@@ -36,21 +36,22 @@ bool PutOnClipboard(const std::string& text, bool terminated = true) {
 
 }  // namespace
 
-TEST(PlatformServices, ClipboardTextRoundTrip) {
+// One test holds every clipboard case: the clipboard is shared by all test programs under the
+// same wine server, and cases run in parallel would overwrite each other's text.
+TEST(PlatformServices, ClipboardTextIsReadAsPlaced) {
   ASSERT_TRUE(PutOnClipboard("copied \xE9 text"));
   EXPECT_EQ(ReadClipboardText(), "copied \xE9 text");
   ASSERT_TRUE(PutOnClipboard(""));
   EXPECT_EQ(ReadClipboardText(), "");
-}
 
-TEST(PlatformServices, ClipboardTextWithoutTerminatorEndsWithItsBlock) {
-  const std::string placed = "no zero here";
-  ASSERT_TRUE(PutOnClipboard(placed, false));
-  // Windows hands the block back as it was placed; wine's clipboard zeroes its last byte.
+  // A block without a terminating zero ends with the block. Windows hands it back as it was
+  // placed; wine's clipboard zeroes its last byte.
+  const std::string unterminated = "no zero here";
+  ASSERT_TRUE(PutOnClipboard(unterminated, false));
   const std::string read = ReadClipboardText();
-  EXPECT_LE(read.size(), placed.size());
-  EXPECT_EQ(placed.compare(0, read.size(), read), 0) << read;
-  EXPECT_GE(read.size(), placed.size() - 1);
+  EXPECT_LE(read.size(), unterminated.size());
+  EXPECT_EQ(unterminated.compare(0, read.size(), read), 0) << read;
+  EXPECT_GE(read.size(), unterminated.size() - 1);
 }
 
 TEST(PlatformServices, SaveFolderIsTheAppsFolderInLocalAppData) {
