@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
+#include "core/Color.h"
 #include "core/Mat4.h"
 #include "core/Vec2.h"
-#include "graphics/Color.h"
 #include "graphics/gpu/Gpu.h"
 
 // The render device: starts and stops the GPU layer for the main window, owns the four vertex
