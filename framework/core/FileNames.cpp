@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/ByteUtils.h"
-#include "file/FileFunctions.h"
+#include "file/FileSourceList.h"
 
 std::string FileExtensionOf(const std::string& name) {
   const size_t dot = name.rfind('.');
@@ -24,9 +24,10 @@ std::string DirectoryOf(const std::string& path) {
 }
 
 uint32_t HashFileContents(const std::string& name) {
-  std::unique_ptr<uint8_t[]> bytes;
   int32_t size = 0;
-  if (ReadWholeFile(name, bytes, size) != FileReadResult::kRead) {
+  const std::unique_ptr<uint8_t[]> bytes =
+      LoadWholeFile(FileSourceList::Instance(), name, size, false, false);
+  if (bytes == nullptr) {
     return 0;
   }
   return HashBytes(bytes.get(), size);

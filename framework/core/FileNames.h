@@ -13,5 +13,6 @@ std::string ReplaceFileExtension(const std::string& name, const std::string& ext
 // when there is none.
 std::string DirectoryOf(const std::string& path);
 
-// HashBytes of the file's bytes; 0 when it cannot be read.
+// HashBytes of the file's bytes as LoadWholeFile reads them (file sources first, no base path,
+// not unpacked); 0 when it cannot be read.
 uint32_t HashFileContents(const std::string& name);

@@ -6,6 +6,13 @@
 #include "app/SaveFolder.h"
 #include "core/ByteUtils.h"
 #include "core/FileNames.h"
+#include "file/FileSourceList.h"
+
+namespace {
+
+constexpr char kName[] = "served-by-a-file-source.bin";
+
+}  // namespace
 
 TEST(FileNames, ExtensionsAndFolders) {
   EXPECT_EQ(FileExtensionOf("a/b.tar.gz"), "gz");
@@ -35,4 +42,26 @@ TEST(FileNames, HashFileContentsHashesTheWholeFile) {
   EXPECT_EQ(HashFileContents(empty), 0x55555555u);
   EXPECT_EQ(HashFileContents(some), HashBytes(bytes.data(), 4));
   EXPECT_EQ(HashFileContents(GetSaveFolderPath() + "no_such_file.bin"), 0u);
+}
+
+TEST(FileNames, HashFileContentsReadsThroughTheFileSources) {
+  // The process-wide list cannot drop a source, so this one stays for the program's life; it
+  // serves one name that no other test asks for.
+  class OneFileSource : public FileSource {
+  public:
+    std::unique_ptr<uint8_t[]> LoadWholeFile(const std::string& name, int32_t& size) override {
+      if (name != kName) {
+        return nullptr;
+      }
+      size = 3;
+      return std::unique_ptr<uint8_t[]>(new uint8_t[4]{'x', 'y', 'z', 0});
+    }
+    bool FileExists(const std::string& name) override { return name == kName; }
+  };
+  static const bool added = [] {
+    FileSourceList::Instance().AddSource(new OneFileSource);
+    return true;
+  }();
+  ASSERT_TRUE(added);
+  EXPECT_EQ(HashFileContents(kName), HashBytes("xyz", 3));
 }
