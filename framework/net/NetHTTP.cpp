@@ -113,7 +113,7 @@ void NetHTTP::Poll() {
   }
   // The game tick while it runs, the system tick while it is paused.
   const uint32_t tick = AppTickMs(static_cast<int32_t>(AppGameTickRunning()));
-  if (tick >= m_nextCheckMs) {
+  if (tick > m_nextCheckMs) {
     m_nextCheckMs = tick + kCheckIntervalMs;
     ExamineReply();
     if (m_state != NETHTTP_IN_PROGRESS) {

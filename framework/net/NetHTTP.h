@@ -37,7 +37,8 @@ std::string NetHTTPErrorText(int32_t error);
 class NetHTTP {
 public:
   static constexpr int32_t kMaxRedirects = 5;
-  // The received data is examined at most this often (application time).
+  // The received data is examined only at a tick later than the last examination's tick plus
+  // this (application time), and at the first poll after ResetRequest.
   static constexpr uint32_t kCheckIntervalMs = 333;
   // No byte sent or received for longer than this ends the transfer.
   static constexpr int32_t kIdleLimitMs = 25000;

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/BaseApp.h"
 #include "app/SaveFolder.h"
 #include "net/NetHTTP.h"
 #include "support/LoopbackServer.h"
@@ -208,6 +209,32 @@ TEST_F(NetHTTPTest, ASilentServerFailsAfterTheIdleLimit) {
   http.Poll();
   EXPECT_EQ(http.GetState(), NETHTTP_FAILED);
   EXPECT_EQ(http.GetError(), NETHTTP_ERROR_TIMED_OUT);
+}
+
+TEST_F(NetHTTPTest, TheReplyIsExaminedOnlyAtATickPastTheNextCheck) {
+  // While the game is paused the checks follow the system tick, which moves with the test clock.
+  app.GetGameTimer().SetPaused(true);
+  app.Step(1);
+  server.AddReply({"HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok", Ending::kClose});
+  http.SetTarget("127.0.0.1", server.GetPort(), "", NETHTTP_END_MARKER);
+  ASSERT_TRUE(http.SendRequest());
+  server.WaitUntilQuiet();
+  app.Step(1);
+  http.Poll();
+  ASSERT_EQ(http.GetState(), NETHTTP_FINISHED);
+  const uint32_t checked = AppTickMs(0);
+
+  // The same client again, without a reset: the next check is due after checked + 333.
+  ASSERT_TRUE(http.SendRequest());
+  server.WaitUntilQuiet();
+  app.StepFor(NetHTTP::kCheckIntervalMs, 37);
+  ASSERT_EQ(AppTickMs(0), checked + NetHTTP::kCheckIntervalMs);
+  http.Poll();
+  EXPECT_EQ(http.GetState(), NETHTTP_IN_PROGRESS);
+  app.Step(1);
+  http.Poll();
+  EXPECT_EQ(http.GetState(), NETHTTP_FINISHED);
+  EXPECT_EQ(Body(), "ok");
 }
 
 TEST_F(NetHTTPTest, ARedirectKeepsTheFormBodyAndTheOutputFile) {
