@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/SaveFolder.h"
 #include "file/FileFunctions.h"
@@ -64,10 +67,47 @@ TEST(FileFunctions, WriteFileReplacingReplacesWholeOrNotAtAll) {
   ASSERT_TRUE(WriteFileReplacing(path, "new", 3));
   uint32_t size = 0;
   EXPECT_EQ(LoadText(path, size, false, false), "new");
-  EXPECT_FALSE(FileExists(path + ".tmp"));
+  EXPECT_EQ(FilesBeside(path), std::vector<std::string>{path});
 
   ASSERT_TRUE(WriteFileReplacing(path, nullptr, 0));
   EXPECT_EQ(FileSizeOf(path), 0);
 
   EXPECT_FALSE(WriteFileReplacing(FixturePath("no_such_folder/file.txt"), "x", 1));
+}
+
+TEST(FileFunctions, TwoSaversAndAReaderSeeOnlyWholeFiles) {
+  // Two copies of the program saving their settings while a third reads them.
+  const std::string path = FixturePath("contended.dat");
+  const std::string contents[] = {std::string(30000, 'a'), std::string(50000, 'b')};
+  FixtureFile fixture(path, contents[0]);
+  std::atomic<int> saversRunning{2};
+  std::atomic<int> failedSaves{0};
+  const auto save = [&](const std::string& bytes) {
+    for (int save = 0; save < 200; ++save) {
+      failedSaves += WriteFileReplacing(path, bytes.data(), bytes.size()) ? 0 : 1;
+    }
+    --saversRunning;
+  };
+  std::thread first(save, contents[0]);
+  std::thread second(save, contents[1]);
+  int reads = 0;
+  std::vector<std::string> torn;
+  while (saversRunning > 0) {
+    std::unique_ptr<uint8_t[]> buffer;
+    int32_t size = 0;
+    if (ReadWholeFile(path, buffer, size) != FileReadResult::kRead) {
+      continue;
+    }
+    ++reads;
+    const std::string read = Text(buffer, static_cast<size_t>(size));
+    if (read != contents[0] && read != contents[1]) {
+      torn.push_back(std::to_string(size) + " bytes");
+    }
+  }
+  first.join();
+  second.join();
+  EXPECT_GT(reads, 0);
+  EXPECT_TRUE(torn.empty()) << torn.size() << " of " << reads << " reads were torn, the first " << torn[0];
+  EXPECT_EQ(failedSaves, 0);
+  EXPECT_EQ(FilesBeside(path), std::vector<std::string>{path});
 }

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <io.h>
+
 #include <shlobj.h>
 
 std::string GetPerUserDataFolder(const std::string& name) {
@@ -50,3 +52,13 @@ bool MakeDirectory(const std::string& path) {
 bool MoveFileReplacing(const std::string& source, const std::string& target) {
   return MoveFileExA(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
+
+bool FlushStreamToDisk(std::FILE* stream) {
+  if (std::fflush(stream) != 0) {
+    return false;
+  }
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+  return handle != INVALID_HANDLE_VALUE && FlushFileBuffers(handle) != 0;
+}
+
+uint32_t CurrentProcessId() { return GetCurrentProcessId(); }
