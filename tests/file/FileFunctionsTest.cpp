@@ -80,10 +80,11 @@ TEST(FileFunctions, TwoSaversAndAReaderSeeOnlyWholeFiles) {
   const std::string path = FixturePath("contended.dat");
   const std::string contents[] = {std::string(30000, 'a'), std::string(50000, 'b')};
   FixtureFile fixture(path, contents[0]);
+  constexpr int kSaves = 200;
   std::atomic<int> saversRunning{2};
   std::atomic<int> failedSaves{0};
   const auto save = [&](const std::string& bytes) {
-    for (int save = 0; save < 200; ++save) {
+    for (int save = 0; save < kSaves; ++save) {
       failedSaves += WriteFileReplacing(path, bytes.data(), bytes.size()) ? 0 : 1;
     }
     --saversRunning;
@@ -108,6 +109,15 @@ TEST(FileFunctions, TwoSaversAndAReaderSeeOnlyWholeFiles) {
   second.join();
   EXPECT_GT(reads, 0);
   EXPECT_TRUE(torn.empty()) << torn.size() << " of " << reads << " reads were torn, the first " << torn[0];
+  uint32_t size = 0;
+  const std::string last = LoadText(path, size, false, false);
+  EXPECT_TRUE(last == contents[0] || last == contents[1]) << last.size() << " bytes";
+#ifdef _WIN32
+  // Windows does not replace a file that is open for reading: a save that meets the reader on
+  // every try fails, reported, and leaves the file as it was.
+  EXPECT_LT(failedSaves, kSaves);
+#else
   EXPECT_EQ(failedSaves, 0);
+#endif
   EXPECT_EQ(FilesBeside(path), std::vector<std::string>{path});
 }
