@@ -18,7 +18,8 @@ enum NetHTTPState : int32_t {
 
 enum NetHTTPError : int32_t {
   NETHTTP_ERROR_NONE = 0,
-  NETHTTP_ERROR_NO_CONNECTION = 1,  // no connection, a refused address, or no header before the reply ended
+  NETHTTP_ERROR_NO_CONNECTION = 1,  // no connection (refused, or unanswered past the connect limit), or no
+                                    // header before the reply ended
   NETHTTP_ERROR_TIMED_OUT = 2,      // idle past the limit, or closed before the body was whole
   NETHTTP_ERROR_FILE = 3,           // the output file did not open, or took a short write
   NETHTTP_ERROR_NOT_FOUND = 4,      // the server answered 404
@@ -58,9 +59,11 @@ public:
   bool AddPostField(const std::string& name, const char* value, int32_t valueLength = -1);
   // Opens the file ("wb") that receives the body. On failure: error 3, failed, false.
   bool OpenOutputFile(const std::string& name);
-  // Connects and sends the request: in progress and true, or error 1, failed and false.
+  // Starts connecting and queues the request: in progress and true, or error 1, failed and false.
+  // Returns at once (but for resolving a host name); the connect finishes in later polls.
   bool SendRequest();
-  // The per-frame step: moves bytes, and now and then examines the reply.
+  // The per-frame step, which never waits: finishes the connect (a failed one ends the request
+  // with error 1), moves bytes, and now and then examines the reply.
   void Poll();
   // Back to idle for a new request; removes an output file that is still open. Host, port and
   // the output file's name stay; clearForm also drops the form body and the PUT method.

@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
 #include "app/BaseApp.h"
 #include "app/SaveFolder.h"
 #include "net/NetHTTP.h"
+#include "net/NetSocket_Common.h"
 #include "support/LoopbackServer.h"
 #include "support/TestApp.h"
 #include "support/TestClock.h"
+#include "support/UnansweringListener.h"
 
 namespace {
 
@@ -235,6 +239,31 @@ TEST_F(NetHTTPTest, TheReplyIsExaminedOnlyAtATickPastTheNextCheck) {
   http.Poll();
   EXPECT_EQ(http.GetState(), NETHTTP_FINISHED);
   EXPECT_EQ(Body(), "ok");
+}
+
+TEST_F(NetHTTPTest, AServerThatNeverAnswersTheConnectHoldsNoCallAndFailsWithNoConnection) {
+  UnansweringListener listener;
+  // Each call must return within a few milliseconds; the bound is loose for wine and the
+  // sanitizers, since this checks that nothing waits on the network, not speed.
+  const auto millisecondsTaken = [](const std::function<void()>& call) {
+    const auto start = std::chrono::steady_clock::now();
+    call();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  };
+  constexpr double kQuickMs = 50;
+  http.SetTarget("127.0.0.1", listener.GetPort(), "", NETHTTP_END_MARKER);
+  EXPECT_LT(millisecondsTaken([&] { EXPECT_TRUE(http.SendRequest()); }), kQuickMs);
+  const double start = TestClock::Now();
+  while (http.GetState() == NETHTTP_IN_PROGRESS && TestClock::Now() - start < NetHTTP::kIdleLimitMs) {
+    app.Step(100);
+    const double taken = millisecondsTaken([&] { http.Poll(); });
+    EXPECT_LT(taken, kQuickMs) << "at " << TestClock::Now() - start << " ms";
+  }
+  EXPECT_EQ(http.GetState(), NETHTTP_FAILED);
+  EXPECT_EQ(http.GetError(), NETHTTP_ERROR_NO_CONNECTION);
+  // It gave up when the connect limit passed, before the idle limit.
+  EXPECT_GT(TestClock::Now() - start, NetSocket_Common::kConnectTimeLimitMs);
+  EXPECT_LT(TestClock::Now() - start, NetSocket_Common::kConnectTimeLimitMs + 1000);
 }
 
 TEST_F(NetHTTPTest, ARedirectKeepsTheFormBodyAndTheOutputFile) {
