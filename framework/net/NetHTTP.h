@@ -33,7 +33,8 @@ std::string NetHTTPErrorText(int32_t error);
 // A minimal HTTP/1.0 client that fetches one resource at a time, driven by its owner's
 // per-frame calls: set a target, optionally add form fields, send the request, open an output
 // file if the body should go to one, then Poll every frame until the state is finished or
-// failed. Replies end by Content-Length, else by the end-of-data mode; 301 and 302 are followed.
+// failed. Replies end by Content-Length ("Content-Length: 0" is an empty body, not a missing
+// length), else by the end-of-data mode (NetHTTPEndMode); 301 and 302 are followed.
 // There is no TLS: "https://" addresses are fetched with plain HTTP.
 class NetHTTP {
 public:
