@@ -18,11 +18,10 @@ enum NetHTTPState : int32_t {
 
 enum NetHTTPError : int32_t {
   NETHTTP_ERROR_NONE = 0,
-  NETHTTP_ERROR_NO_CONNECTION = 1,  // no connection (refused, or unanswered past the connect limit), or no
-                                    // header before the reply ended
-  NETHTTP_ERROR_TIMED_OUT = 2,      // idle past the limit, or closed before the body was whole
-  NETHTTP_ERROR_FILE = 3,           // the output file did not open, or took a short write
-  NETHTTP_ERROR_NOT_FOUND = 4,      // the server answered 404
+  NETHTTP_ERROR_NO_CONNECTION = 1,       // no connection could be made, or no header before the reply ended
+  NETHTTP_ERROR_TIMED_OUT = 2,           // idle past the limit, or closed before the body was whole
+  NETHTTP_ERROR_FILE = 3,                // the output file did not open, or took a short write
+  NETHTTP_ERROR_NOT_FOUND = 4,           // the server answered 404
   NETHTTP_ERROR_TOO_MANY_REDIRECTS = 5,  // more than NetHTTP::kMaxRedirects redirects in a row
   NETHTTP_ERROR_REPLY_TOO_LARGE = 6,  // the body does not fit in memory, or a file body passed 2^31 - 1 bytes
 };
@@ -39,8 +38,8 @@ std::string NetHTTPErrorText(int32_t error);
 class NetHTTP {
 public:
   static constexpr int32_t kMaxRedirects = 5;
-  // The received data is examined only at a tick later than the last examination's tick plus
-  // this (application time), and at the first poll after ResetRequest.
+  // The received data is examined at a tick later than the next check (application time): 0
+  // after ResetRequest, then the tick of the last examination plus this.
   static constexpr uint32_t kCheckIntervalMs = 333;
   // No byte sent or received for longer than this ends the transfer.
   static constexpr int32_t kIdleLimitMs = 25000;
