@@ -1,10 +1,5 @@
 #include "core/FileNames.h"
 
-#include <memory>
-
-#include "core/ByteUtils.h"
-#include "file/FileSourceList.h"
-
 std::string FileExtensionOf(const std::string& name) {
   const size_t dot = name.rfind('.');
   return dot == std::string::npos ? std::string() : name.substr(dot + 1);
@@ -21,14 +16,4 @@ std::string DirectoryOf(const std::string& path) {
     return path;
   }
   return path.substr(0, separator + 1);
-}
-
-uint32_t HashFileContents(const std::string& name) {
-  int32_t size = 0;
-  const std::unique_ptr<uint8_t[]> bytes =
-      LoadWholeFile(FileSourceList::Instance(), name, size, false, false);
-  if (bytes == nullptr) {
-    return 0;
-  }
-  return HashBytes(bytes.get(), size);
 }
