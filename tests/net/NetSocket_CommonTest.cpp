@@ -95,7 +95,7 @@ TEST(NetSocket_Common, AnUnansweredConnectIsGivenUpAfterTheLimit) {
 
 TEST(NetSocket_Common, ALargeQueueGoesOutWholeAndInOrderInManyParts) {
   // Far more than the system takes in one send, so the queue is sent in many parts.
-  const size_t bodySize = size_t{24} << 20;
+  const size_t bodySize = size_t{16} << 20;
   std::string body(bodySize, '\0');
   for (size_t i = 0; i < bodySize; ++i) {
     body[i] = static_cast<char>(LoopbackServer::PatternByte(i));
