@@ -23,8 +23,8 @@ enum HTTPComponentError : uint32_t {
 };
 
 // One HTTP request of the framework's client on an entity, registered as "HTTP", driven by the
-// entity's "OnUpdate" (every frame) and reporting through named functions of its own store,
-// item 0 of every list being the component:
+// entity's "OnUpdate" (every frame) and reporting through named functions of its own store
+// (item 0 of every report is the component):
 //
 //   commands   "SetFileOutput"     [0] file name: the body goes to this file, not to memory
 //              "AddPostData"       [0] field name, [1] value (every byte); an empty name sends
@@ -39,8 +39,8 @@ enum HTTPComponentError : uint32_t {
 // Before connecting it asks the platform for a connection (OSMessage kind 3) and waits for the
 // answer (GUI message 19): 1 go, 8 not ready (asked again a second later, at most 16 times), any
 // other value a refusal that ends the request. The platform answers in the order asked without
-// naming the asker, so each answer goes to the component that asked earliest and still waits:
-// nothing else may ask for connections.
+// naming the asker, so each answer goes to the asker of the earliest request still unanswered;
+// nothing else may ask for connections. A component heeds an answer only while it waits for one.
 class HTTPComponent : public EntityComponent {
 public:
   static constexpr int32_t kMaxConnectionRetries = 16;
