@@ -13,6 +13,7 @@
 #include "app/OSMessage.h"
 #include "core/Signals.h"
 #include "core/VariantList.h"
+#include "graphics/DrawingState.h"
 
 class Entity;
 class Message;
@@ -37,7 +38,7 @@ public:
   BaseApp();
   BaseApp(const BaseApp&) = delete;
   BaseApp& operator=(const BaseApp&) = delete;
-  // Deletes the entity tree, then every cached surface.
+  // Deletes the entity tree, then every cached surface, then resets the drawing state.
   virtual ~BaseApp();
 
   // ---- Hooks of the platform layer, in the order of a run ----
@@ -106,9 +107,8 @@ public:
   TextFont* GetFont(int32_t index) const;
   void SetFont(int32_t index, std::unique_ptr<TextFont> font);
 
-  // The image cache; null until one is installed.
+  // The image cache.
   ResourceManager* GetResourceManager() const { return m_resourceManager.get(); }
-  void SetResourceManager(std::unique_ptr<ResourceManager> manager);
 
   // ---- Requests to the platform layer ----
 
@@ -150,11 +150,12 @@ public:
 
   // ---- Counters and flags that other layers keep here ----
 
-  // Bytes of CPU-side images and of GPU textures, shown by the overlay as "M:" and "T:".
-  int32_t GetImageBytes() const { return m_imageBytes; }
-  void AddImageBytes(int32_t bytes) { m_imageBytes += bytes; }
-  int32_t GetTextureBytes() const { return m_textureBytes; }
-  void AddTextureBytes(int32_t bytes) { m_textureBytes += bytes; }
+  // Bytes of CPU-side images and of GPU textures, shown by the overlay as "M:" and "T:"; the
+  // drawing code keeps them in the drawing state.
+  int32_t GetImageBytes() const { return GetDrawingState().imageBytes; }
+  void AddImageBytes(int32_t bytes) { GetDrawingState().imageBytes += bytes; }
+  int32_t GetTextureBytes() const { return GetDrawingState().textureBytes; }
+  void AddTextureBytes(int32_t bytes) { GetDrawingState().textureBytes += bytes; }
 
   bool IsInBackground() const { return m_inBackground; }
 
@@ -162,8 +163,8 @@ public:
   const std::string& GetVersionText() const { return m_versionText; }
 
   // While set (by the game), drawing rounds positions up to whole pixels.
-  bool GetPixelSnap() const { return m_pixelSnap; }
-  void SetPixelSnap(bool snap) { m_pixelSnap = snap; }
+  bool GetPixelSnap() const { return GetDrawingState().pixelSnap; }
+  void SetPixelSnap(bool snap) { GetDrawingState().pixelSnap = snap; }
 
   // The GPU's PCI vendor id, stored by InitRenderDevice.
   uint16_t GetGpuVendorId() const { return m_gpuVendorId; }
@@ -209,9 +210,10 @@ public:
   // Key presses and releases: [0] key code, [1] 1 or 0, [3] modifier bits.
   VariantListSignal& RawKeySignal() { return m_rawKeySignal; }
   VariantListSignal& KeyboardSignal() { return m_keyboardSignal; }
-  // Before and after a video change: textures are released and reloaded.
-  VoidSignal& UnloadSurfacesSignal() { return m_unloadSurfacesSignal; }
-  VoidSignal& LoadSurfacesSignal() { return m_loadSurfacesSignal; }
+  // Before and after a video change: textures are released and reloaded. They are the drawing
+  // state's signals, which the surfaces reach; the application's end disconnects their slots.
+  VoidSignal& UnloadSurfacesSignal() { return GetDrawingState().unloadSurfaces; }
+  VoidSignal& LoadSurfacesSignal() { return GetDrawingState().loadSurfaces; }
   // The on-screen keyboard flag changed; [0] the flag (uint32).
   VariantListSignal& KeyboardActiveSignal() { return m_keyboardActiveSignal; }
 
@@ -239,8 +241,6 @@ private:
   VariantListSignal m_arcadeInputSignal;
   VariantListSignal m_rawKeySignal;
   VariantListSignal m_keyboardSignal;
-  VoidSignal m_unloadSurfacesSignal;
-  VoidSignal m_loadSurfacesSignal;
   VariantListSignal m_keyboardActiveSignal;
 
   bool m_errorFlag = false;
@@ -252,8 +252,6 @@ private:
   std::deque<OSMessage> m_osMessages;
   std::unique_ptr<ResourceManager> m_resourceManager;
   int32_t m_separateMove = 0;
-  int32_t m_imageBytes = 0;
-  int32_t m_textureBytes = 0;
   bool m_inBackground = false;
   std::vector<std::string> m_commandLineWords;
   Entity* m_entityRoot;
@@ -261,7 +259,6 @@ private:
   MouseInputTrackInfo m_mouse;
   KeyboardInputTrackInfo m_keyboard;
   std::string m_versionText = "No default Version";
-  bool m_pixelSnap = false;
   const uint32_t* m_borderlessWindowMode = nullptr;
   const uint32_t* m_fullscreen = nullptr;
   const uint32_t* m_spacebarForPunch = nullptr;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/Signals.h"
+
+// What the drawing code shares with the application object without reaching up to it: the
+// pixel-snap flag it reads, the memory counters it keeps, and the two signals fired around a
+// video change. BaseApp's accessors of the same names read and write this one process-wide
+// record; a new application starts it afresh and its end disconnects every slot.
+struct DrawingState {
+  // Drawing rounds positions up to whole pixels (the game sets it).
+  bool pixelSnap = false;
+  // Bytes of CPU-side images (SoftSurface) and of GPU textures (Surface): "M:" and "T:" of the
+  // frame-rate line.
+  int32_t imageBytes = 0;
+  int32_t textureBytes = 0;
+  // Fired before a video change: surfaces release their textures.
+  VoidSignal unloadSurfaces;
+  // Fired after it: surfaces that can restore their textures do.
+  VoidSignal loadSurfaces;
+};
+
+DrawingState& GetDrawingState();
+
+// Flag and counters back to zero, every slot of both signals disconnected.
+void ResetDrawingState();
