@@ -6,10 +6,12 @@
 
 #include "app/BaseApp.h"
 #include "core/VariantDB.h"
+#include "graphics/SurfaceAnim.h"
 
 // The sample game application: the least that a game built on the framework does. It keeps its
 // settings in "save.dat" in the save folder, binds the framework's three settings to them,
-// limits the frame rate, installs the crash reporter and draws a simple scene each frame.
+// limits the frame rate, installs the crash reporter and draws a simple scene each frame: the
+// framework's images whole, scaled, turning and animated, and a nine-slice panel.
 class App : public BaseApp {
 public:
   App();
@@ -23,7 +25,8 @@ public:
 
   // Loads "save.dat" from the save folder.
   void BeforeVideoInit() override;
-  // Installs the crash reporter, shows the frame-rate line and limits the frame rate.
+  // Installs the crash reporter, shows the frame-rate line, limits the frame rate and fetches the
+  // scene's images.
   bool Init() override;
   void UpdateFrame() override;
   void RenderFrame() override;
@@ -34,7 +37,13 @@ public:
 
 private:
   void DrawScene();
+  void DrawImages(float left, float top);
 
   VariantDB m_settings;
+  // The scene's images, owned by the image cache; null when a file is missing.
+  SurfaceAnim* m_menu = nullptr;
+  SurfaceAnim* m_checkBox = nullptr;
+  SurfaceAnim* m_box = nullptr;
+  SurfaceAnim* m_barCaps = nullptr;
   boost::signals2::scoped_connection m_fullscreenConnection;
 };

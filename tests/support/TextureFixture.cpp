@@ -1,5 +1,7 @@
 #include "support/TextureFixture.h"
 
+#include <cstring>
+
 TextureImage SolidImage(int32_t width, int32_t height, uint32_t rgba, int32_t channels) {
   TextureImage image;
   image.width = width;
@@ -11,4 +13,26 @@ TextureImage SolidImage(int32_t width, int32_t height, uint32_t rgba, int32_t ch
     }
   }
   return image;
+}
+
+std::vector<uint8_t> OneLevelTextureFile(int32_t width, int32_t height, int32_t pixelFormat, bool usesAlpha,
+                                         const std::vector<uint8_t>& levelBytes) {
+  std::vector<uint8_t> file(124, 0);
+  std::memcpy(file.data(), "MVTXTR", 6);
+  PutI32(file, 8, height);
+  PutI32(file, 12, width);
+  PutI32(file, 16, pixelFormat);
+  PutI32(file, 20, height);
+  PutI32(file, 24, width);
+  file[28] = usesAlpha ? 1 : 0;
+  PutI32(file, 32, 1);
+  PutI32(file, 100, height);
+  PutI32(file, 104, width);
+  PutI32(file, 108, static_cast<int32_t>(levelBytes.size()));
+  file.insert(file.end(), levelBytes.begin(), levelBytes.end());
+  return file;
+}
+
+void PutI32(std::vector<uint8_t>& bytes, size_t offset, int32_t value) {
+  std::memcpy(&bytes[offset], &value, sizeof value);
 }
