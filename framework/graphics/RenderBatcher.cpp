@@ -46,15 +46,15 @@ void RenderBatcher::AddTexturedQuad(Surface* surface, const Rect& dst, const Rec
   const Vec2 upperLeft = surface->TexCoordOf(src.left, src.top);
   const Vec2 lowerRight = surface->TexCoordOf(src.right, src.bottom);
 
+  const Vertex upperLeftCorner = {d.left, d.top, 0, upperLeft.x, upperLeft.y, {c1, c2, c3, alpha}};
+  const Vertex lowerRightCorner = {d.right, d.bottom, 0, lowerRight.x, lowerRight.y, {c1, c2, c3, alpha}};
   const size_t first = m_vertices.size();
-  m_vertices.resize(first + 6);
-  Vertex* quad = &m_vertices[first];
-  quad[0] = {d.left, d.top, 0, upperLeft.x, upperLeft.y, {c1, c2, c3, alpha}};
-  quad[1] = {d.right, d.top, 0, lowerRight.x, upperLeft.y, {c1, c2, c3, alpha}};
-  quad[2] = {d.right, d.bottom, 0, lowerRight.x, lowerRight.y, {c1, c2, c3, alpha}};
-  quad[3] = quad[0];
-  quad[4] = quad[2];
-  quad[5] = {d.left, d.bottom, 0, upperLeft.x, lowerRight.y, {c1, c2, c3, alpha}};
+  m_vertices.push_back(upperLeftCorner);
+  m_vertices.push_back({d.right, d.top, 0, lowerRight.x, upperLeft.y, {c1, c2, c3, alpha}});
+  m_vertices.push_back(lowerRightCorner);
+  m_vertices.push_back(upperLeftCorner);
+  m_vertices.push_back(lowerRightCorner);
+  m_vertices.push_back({d.left, d.bottom, 0, upperLeft.x, lowerRight.y, {c1, c2, c3, alpha}});
   if (m_weldMode && first > 0) {
     WeldCorners(first);
   }

@@ -85,10 +85,6 @@ Vec2 Surface::GetImageSize() const {
   return Vec2(static_cast<float>(m_imageWidth), static_cast<float>(m_imageHeight));
 }
 
-Vec2 Surface::TexCoordOf(float x, float y) const {
-  return Vec2(x / static_cast<float>(m_textureWidth), 1 - y / static_cast<float>(m_textureHeight));
-}
-
 void Surface::CountTextureBytes(int32_t bytes) {
   m_countedBytes += bytes;
   GetDrawingState().textureBytes += bytes;

@@ -135,7 +135,9 @@ public:
   const std::string& GetFileName() const { return m_fileName; }
   SurfaceSource GetSource() const { return m_source; }
   // The point of the picture (x, y), y down, as texture coordinates.
-  Vec2 TexCoordOf(float x, float y) const;
+  Vec2 TexCoordOf(float x, float y) const {
+    return Vec2(x / static_cast<float>(m_textureWidth), 1 - y / static_cast<float>(m_textureHeight));
+  }
 
 protected:
   // PrepareDrawState with the state's write and primitive bits given.
