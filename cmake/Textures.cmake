@@ -2,15 +2,7 @@
 # into data/<name>.mvtex in the build folder; programs load them from their own folder, so
 # corvel_add_textures_beside copies them next to a program.
 
-if(WIN32)
-  set(corvel_texture_pack ${CORVEL_HOST_TOOLS_DIR}/corvel_texture_pack)
-  if(NOT EXISTS ${corvel_texture_pack})
-    message(FATAL_ERROR "The Windows build runs the host build's texture packer, ${corvel_texture_pack}, "
-                        "which is not there: build the host preset first (scripts/test does).")
-  endif()
-else()
-  set(corvel_texture_pack corvel_texture_pack)
-endif()
+corvel_host_tool(corvel_texture_pack corvel_texture_pack)
 
 set(corvel_packed_textures)
 # Packs the PNG source into data/<name>.mvtex, passing the packer the further arguments.
@@ -40,16 +32,9 @@ add_custom_target(corvel_textures DEPENDS ${corvel_packed_textures})
 # Copies the framework's images, and the further named ones, beside a program (defined in the
 # calling directory).
 function(corvel_add_textures_beside target)
-  set(copies)
+  set(files)
   foreach(name ${corvel_framework_textures} ${ARGN})
-    set(packed ${CMAKE_BINARY_DIR}/data/${name}.mvtex)
-    set(copy ${CMAKE_CURRENT_BINARY_DIR}/${name}.mvtex)
-    add_custom_command(OUTPUT ${copy}
-      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${packed} ${copy}
-      DEPENDS ${packed})
-    list(APPEND copies ${copy})
+    list(APPEND files ${CMAKE_BINARY_DIR}/data/${name}.mvtex)
   endforeach()
-  add_custom_target(${target}_textures DEPENDS ${copies})
-  add_dependencies(${target}_textures corvel_textures)
-  add_dependencies(${target} ${target}_textures)
+  corvel_copy_beside(${target} textures ${CMAKE_BINARY_DIR}/data ${files})
 endfunction()

@@ -8,12 +8,10 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <string>
 #include <vector>
 
 #include "TextureWriter.h"
+#include "ToolOutput.h"
 #include "graphics/Mvtxtr.h"
 
 namespace {
@@ -74,15 +72,5 @@ int main(int argc, char** argv) {
   if (packed) {
     bytes = WriteMvpack(bytes);
   }
-  const std::filesystem::path output(paths[1]);
-  if (output.has_parent_path()) {
-    std::filesystem::create_directories(output.parent_path());
-  }
-  std::ofstream stream(output, std::ios::binary | std::ios::trunc);
-  stream.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!stream.flush()) {
-    std::fprintf(stderr, "corvel_texture_pack: cannot write %s\n", paths[1]);
-    return 1;
-  }
-  return 0;
+  return WriteToolOutput("corvel_texture_pack", paths[1], bytes) ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include "support/TextureFixture.h"
 
+#include <algorithm>
 #include <cstring>
 
 TextureImage SolidImage(int32_t width, int32_t height, uint32_t rgba, int32_t channels) {
@@ -17,7 +18,8 @@ TextureImage SolidImage(int32_t width, int32_t height, uint32_t rgba, int32_t ch
 
 std::vector<uint8_t> OneLevelTextureFile(int32_t width, int32_t height, int32_t pixelFormat, bool usesAlpha,
                                          const std::vector<uint8_t>& levelBytes) {
-  std::vector<uint8_t> file(124, 0);
+  constexpr size_t kLevelData = 124;
+  std::vector<uint8_t> file(kLevelData + levelBytes.size(), 0);
   std::memcpy(file.data(), "MVTXTR", 6);
   PutI32(file, 8, height);
   PutI32(file, 12, width);
@@ -29,7 +31,7 @@ std::vector<uint8_t> OneLevelTextureFile(int32_t width, int32_t height, int32_t 
   PutI32(file, 100, height);
   PutI32(file, 104, width);
   PutI32(file, 108, static_cast<int32_t>(levelBytes.size()));
-  file.insert(file.end(), levelBytes.begin(), levelBytes.end());
+  std::copy(levelBytes.begin(), levelBytes.end(), file.begin() + kLevelData);
   return file;
 }
 
