@@ -1,9 +1,9 @@
 // The services that the framework asks of the game, beside the application object (App.cpp).
 #include "app/GameServices.h"
-
+#include "app/SaveFolder.h"
 #include "audio/AudioManager.h"
 #include "core/MessageManager.h"
-#include "graphics/GraphicsGameServices.h"
+#include "graphics/RenderBatcher.h"
 
 namespace {
 

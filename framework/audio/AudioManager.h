@@ -47,3 +47,7 @@ private:
 // The name with every "mp3" replaced by "ogg" when the emulated platform is Android (4) or 9, or
 // when the audio manager prefers ogg files; otherwise unchanged.
 std::string AudioFileNameForPlatform(const std::string& fileName);
+
+// The process-wide audio manager, which lives until the process ends; null only in programs
+// without audio. The game defines it (as the test programs do).
+AudioManager* GetAudioManager();

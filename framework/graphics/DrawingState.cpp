@@ -7,7 +7,6 @@ DrawingState& GetDrawingState() {
 
 void ResetDrawingState() {
   DrawingState& state = GetDrawingState();
-  state.pixelSnap = false;
   state.imageBytes = 0;
   state.textureBytes = 0;
   state.unloadSurfaces.disconnect_all_slots();

@@ -5,12 +5,9 @@
 #include "core/Signals.h"
 
 // What the drawing code shares with the application object without reaching up to it: the
-// pixel-snap flag it reads, the memory counters it keeps, and the two signals fired around a
-// video change. BaseApp's accessors of the same names read and write this one process-wide
+// memory counters it keeps and the two signals fired around a video change. BaseApp's accessors of the same names read and write this one process-wide
 // record; a new application starts it afresh and its end disconnects every slot.
 struct DrawingState {
-  // Drawing rounds positions up to whole pixels (the game sets it).
-  bool pixelSnap = false;
   // Bytes of CPU-side images (SoftSurface) and of GPU textures (Surface): "M:" and "T:" of the
   // frame-rate line.
   int32_t imageBytes = 0;
@@ -23,5 +20,5 @@ struct DrawingState {
 
 DrawingState& GetDrawingState();
 
-// Flag and counters back to zero, every slot of both signals disconnected.
+// Counters back to zero, every slot of both signals disconnected.
 void ResetDrawingState();

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "graphics/DrawingState.h"
 #include "graphics/RenderDevice.h"
 #include "graphics/RenderStacks.h"
 #include "graphics/gpu/Gpu.h"
@@ -38,7 +37,7 @@ void DrawColored(const float (&points)[N][3], uint64_t state, PackedColor color,
 
 void FillRectWithColor(PackedColor color, float x, float y, float w, float h, float rotation,
                        const Vec2& centre) {
-  if (GetDrawingState().pixelSnap) {
+  if (IsPixelSnapping()) {
     x = std::ceil(x);
     y = std::ceil(y);
     w = std::ceil(w);

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "graphics/DrawingState.h"
-#include "graphics/GraphicsGameServices.h"
 #include "graphics/RenderDevice.h"
 #include "graphics/RenderStacks.h"
 #include "graphics/Surface.h"
@@ -28,7 +26,7 @@ void RenderBatcher::AddTexturedQuad(Surface* surface, const Rect& dst, const Rec
     return;
   }
   Rect d = dst;
-  if (GetDrawingState().pixelSnap) {
+  if (IsPixelSnapping()) {
     d = Rect(std::ceil(d.left), std::ceil(d.top), std::ceil(d.right), std::ceil(d.bottom));
   }
   if (!m_batches.empty() && m_batches.back().surface == surface) {

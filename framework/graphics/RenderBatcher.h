@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/Rect.h"
-#include "graphics/Color.h"
+#include "core/Color.h"
 #include "graphics/gpu/Gpu.h"
 
 class Surface;
@@ -74,6 +74,10 @@ private:
   bool m_weldMode = false;
   gpu::TransientVertexBuffer m_uploaded;
 };
+
+// The scale of the world view that the game currently shows; weld mode snaps corners that lie
+// closer than 16 times this value. The game defines it (as the test programs do).
+float GetWorldWeldScale();
 
 // The global batcher and the world batcher; both live until the process ends.
 RenderBatcher& GetGlobalBatcher();

@@ -51,8 +51,6 @@ gpu::TextureFormat LevelZeroFormat(const MvtxtrFile& file) {
   }
 }
 
-bool SnappingToPixels() { return GetDrawingState().pixelSnap; }
-
 void SnapRect(Rect& r) {
   r.left = std::ceil(r.left);
   r.top = std::ceil(r.top);
@@ -369,7 +367,7 @@ void Surface::DrawAt(float x, float y, PackedColor color, float rotation, const 
   if (!IsLoaded()) {
     return;
   }
-  if (SnappingToPixels()) {
+  if (IsPixelSnapping()) {
     x = std::ceil(x);
     y = std::ceil(y);
   }
@@ -391,7 +389,7 @@ void Surface::DrawRectMapped(const Rect& dst, const Rect& src, PackedColor color
     return;
   }
   Rect target = dst;
-  if (SnappingToPixels()) {
+  if (IsPixelSnapping()) {
     SnapRect(target);
   }
   if (!PrepareDrawState(rotation, centre, color)) {

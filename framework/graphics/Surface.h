@@ -7,7 +7,7 @@
 #include "core/ConnectionTracker.h"
 #include "core/Rect.h"
 #include "core/Vec2.h"
-#include "graphics/Color.h"
+#include "core/Color.h"
 #include "graphics/gpu/Handles.h"
 
 class RenderBatcher;

@@ -6,7 +6,9 @@
 
 #include "app/BaseApp.h"
 #include "app/EmulatedPlatform.h"
+#include "app/ErrorReport.h"
 #include "app/GameServices.h"
+#include "app/LogMessage.h"
 #include "audio/AudioManager.h"
 #include "core/MessageManager.h"
 #include "core/TextFormat.h"
@@ -18,6 +20,7 @@
 #include "graphics/ResourceManager.h"
 #include "graphics/SurfaceAnim.h"
 #include "graphics/gpu/RecordingBackend.h"
+#include "graphics/ScreenMetrics.h"
 #include "support/CallTrace.h"
 #include "support/FakeAudioManager.h"
 #include "support/FixtureFile.h"
@@ -117,6 +120,20 @@ TEST(BaseApp, ShutdownClearsTheAliveFlagAndDeletesTheTree) {
   EXPECT_EQ(GetAppIfCreated(), nullptr);
   EXPECT_EQ(AppTickMs(TIMER_GAME), 0u);
   EXPECT_EQ(AppGameTickRunning(), 0u);
+}
+
+TEST(BaseApp, AfterShutdownTheLowerLayersReachNoApplication) {
+  InitTestApp();
+  ShutdownTestApp();
+  GetMessageManager()->QueueGUIMessageXY(GUI_MESSAGE_VIDEO_READY, 0, 0, 0, TIMER_SYSTEM);
+  GetMessageManager()->Update();
+  LogMessage("after shutdown");
+  ReportError("after shutdown");
+  SetupScreenInfo(800, 600, 1);
+  SetKeyboardActive(true);
+  Entity orphan("orphan");
+  orphan.EnableRecreateSelf();
+  EXPECT_EQ(GetAppIfCreated(), nullptr) << "nothing below the application makes a new one";
 }
 
 namespace {

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "graphics/DrawingState.h"
 #include "graphics/RenderBatcher.h"
 #include "graphics/RenderDevice.h"
 #include "graphics/Surface.h"
@@ -130,7 +129,7 @@ TEST_F(Batching, APremultipliedSurfaceGetsPremultipliedColours) {
 }
 
 TEST_F(Batching, PixelSnappingRoundsTheEdgesUp) {
-  GetDrawingState().pixelSnap = true;
+  SetPixelSnapping(true);
   RenderBatcher batcher;
   batcher.AddTexturedQuad(&a, Rect(0.2f, 1.5f, 10.01f, 11), Rect(0, 0, 8, 8), 0xFFFFFFFF);
   EXPECT_EQ(batcher.GetVertices().at(0).x, 1);

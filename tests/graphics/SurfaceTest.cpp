@@ -276,7 +276,7 @@ TEST_F(SurfaceDraw, MappedDrawsTakeTheSourceCornersAndMayBeFlipped) {
 TEST_F(SurfaceDraw, PixelSnappingRoundsPositionsUp) {
   Surface surface;
   ASSERT_TRUE(surface.CreateBlank(4, 4));
-  GetDrawingState().pixelSnap = true;
+  SetPixelSnapping(true);
   surface.DrawAt(10.2f, 5.5f);
   surface.DrawRectMapped(Rect(1.1f, 2.5f, 3.01f, 4), Rect(0, 0, 4, 4));
   ASSERT_EQ(Draws().size(), 2u);

@@ -1,8 +1,10 @@
 #include "support/TestApp.h"
 
 #include "app/GameServices.h"
+#include "app/SaveFolder.h"
+#include "audio/AudioManager.h"
 #include "core/MessageManager.h"
-#include "graphics/GraphicsGameServices.h"
+#include "graphics/RenderBatcher.h"
 #include "support/TestClock.h"
 
 namespace {
