@@ -5,8 +5,9 @@
 #include "core/Signals.h"
 
 // What the drawing code shares with the application object without reaching up to it: the
-// memory counters it keeps and the two signals fired around a video change. BaseApp's accessors of the same names read and write this one process-wide
-// record; a new application starts it afresh and its end disconnects every slot.
+// memory counters it keeps and the two signals fired around a video change. BaseApp's accessors
+// of the same names use this one process-wide record; the application's end resets it, which
+// disconnects every slot.
 struct DrawingState {
   // Bytes of CPU-side images (SoftSurface) and of GPU textures (Surface): "M:" and "T:" of the
   // frame-rate line.

@@ -4,8 +4,8 @@
 #include <deque>
 #include <vector>
 
-#include "core/Rect.h"
 #include "core/Color.h"
+#include "core/Rect.h"
 #include "graphics/gpu/Gpu.h"
 
 class Surface;

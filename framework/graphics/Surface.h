@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
+#include "core/Color.h"
 #include "core/ConnectionTracker.h"
 #include "core/Rect.h"
 #include "core/Vec2.h"
-#include "core/Color.h"
 #include "graphics/gpu/Handles.h"
 
 class RenderBatcher;
