@@ -29,7 +29,7 @@ void BM_BatchAndSubmitQuads(benchmark::State& state) {
     Surface surface;
     surface.CreateBlank(64, 64);
     RenderBatcher batcher;
-    for (auto _ : state) {
+    const auto frame = [&] {
       for (int i = 0; i < kQuads; ++i) {
         const float x = static_cast<float>(i % 1000);
         const float y = static_cast<float>(i / 1000 * 7);
@@ -37,6 +37,10 @@ void BM_BatchAndSubmitQuads(benchmark::State& state) {
       }
       batcher.SubmitBatches(RenderBatcher::SUBMIT_DRAW_AND_CLEAR, RenderBatcher::kBatchState);
       gpu::Frame();
+    };
+    frame();  // the batcher keeps its storage from frame to frame: the steady state is measured
+    for (auto _ : state) {
+      frame();
     }
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kVertexBytes));
