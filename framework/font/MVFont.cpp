@@ -230,12 +230,20 @@ float MVFont::WalkUnits(const Unit* text, size_t count, float scale, MVFontColor
 
 template <typename Unit>
 void MVFont::DrawUnits(float x, float y, const Unit* text, size_t count, float scale, PackedColor color,
-                       MVFontColorStack& stack, RenderBatcher& batcher, bool markupColors) {
+                       MVFontColorStack* stack, RenderBatcher& batcher, bool markupColors) {
+  if (!m_glyphTexture.HasTexture()) {
+    ReloadTextureIfLost();
+  }
+  MVFontColorStack fresh;
+  MVFontColorStack& colors = stack != nullptr ? *stack : fresh;
+  if (colors.empty()) {
+    StartColorStack(colors, color, !markupColors);
+  }
   const PackedColor alpha = color & kAlphaMask;
   const float lineStep = GetLineHeight(scale);
   float lineY = y;
   WalkUnits(
-      text, count, scale, stack,
+      text, count, scale, colors,
       [&](const MVFontGlyph& glyph, uint32_t unit, float penX) {
         const float left = x + penX + static_cast<float>(glyph.xOffset) * scale;
         const float top = lineY + (static_cast<float>(glyph.yOffset) + m_extraYOffset) * scale;
@@ -245,7 +253,7 @@ void MVFont::DrawUnits(float x, float y, const Unit* text, size_t count, float s
                        glyph.sourceY + glyph.height);
         PackedColor glyphColor = color;
         if (markupColors) {
-          glyphColor = unit < kFirstUncolouredUnit ? (stack.front().color & ~kAlphaMask) | alpha
+          glyphColor = unit < kFirstUncolouredUnit ? (colors.front().color & ~kAlphaMask) | alpha
                                                    : kWhiteWithoutAlpha | alpha;
         }
         batcher.AddTexturedQuad(&m_glyphTexture, dst, src, glyphColor);
@@ -256,16 +264,8 @@ void MVFont::DrawUnits(float x, float y, const Unit* text, size_t count, float s
 void MVFont::DrawText(float x, float y, const std::string& text, float scale, PackedColor color,
                       MVFontColorStack* stack, RenderBatcher* batcher) {
   const std::u16string units = Utf8ToWide(text);
-  if (!m_glyphTexture.HasTexture()) {
-    ReloadTextureIfLost();
-  }
-  MVFontColorStack fresh;
-  MVFontColorStack& colors = stack != nullptr ? *stack : fresh;
-  if (colors.empty()) {
-    StartColorStack(colors, color, false);
-  }
   RenderBatcher& target = batcher != nullptr ? *batcher : GetGlobalBatcher();
-  DrawUnits(x, y, units.data(), units.size(), scale, color, colors, target, true);
+  DrawUnits(x, y, units.data(), units.size(), scale, color, stack, target, true);
   if (batcher == nullptr) {
     target.SubmitBatches(RenderBatcher::SUBMIT_DRAW_AND_CLEAR, RenderBatcher::kBatchState);
   }
@@ -273,36 +273,25 @@ void MVFont::DrawText(float x, float y, const std::string& text, float scale, Pa
 
 void MVFont::DrawByteText(float x, float y, const std::string& text, float scale, PackedColor color,
                           MVFontColorStack* stack, RenderBatcher* batcher) {
-  if (!m_glyphTexture.HasTexture()) {
-    ReloadTextureIfLost();
-  }
-  MVFontColorStack fresh;
-  MVFontColorStack& colors = stack != nullptr ? *stack : fresh;
-  if (colors.empty()) {
-    StartColorStack(colors, color, true);
-  }
-  DrawUnits(x, y, text.data(), text.size(), scale, color, colors,
+  DrawUnits(x, y, text.data(), text.size(), scale, color, stack,
             batcher != nullptr ? *batcher : GetGlobalBatcher(), false);
+}
+
+Vec2 MVFont::AnchorOffset(const std::string& text, uint32_t alignment, float scale) const {
+  return alignment != ALIGNMENT_UPPER_LEFT ? AlignmentOffset(MeasureTextSize(text, scale), alignment)
+                                           : Vec2();
 }
 
 void MVFont::DrawTextAligned(float x, float y, const std::string& text, uint32_t alignment, float scale,
                              PackedColor color, MVFontColorStack* stack, RenderBatcher* batcher) {
-  if (alignment != ALIGNMENT_UPPER_LEFT) {
-    const Vec2 anchor = AlignmentOffset(MeasureTextSize(text, scale), alignment);
-    x -= anchor.x;
-    y -= anchor.y;
-  }
-  DrawText(x, y, text, scale, color, stack, batcher);
+  const Vec2 anchor = AnchorOffset(text, alignment, scale);
+  DrawText(x - anchor.x, y - anchor.y, text, scale, color, stack, batcher);
 }
 
 void MVFont::DrawByteTextAligned(float x, float y, const std::string& text, uint32_t alignment, float scale,
                                  PackedColor color, MVFontColorStack* stack, RenderBatcher* batcher) {
-  if (alignment != ALIGNMENT_UPPER_LEFT) {
-    const Vec2 anchor = AlignmentOffset(MeasureTextSize(text, scale), alignment);
-    x -= anchor.x;
-    y -= anchor.y;
-  }
-  DrawByteText(x, y, text, scale, color, stack, batcher);
+  const Vec2 anchor = AnchorOffset(text, alignment, scale);
+  DrawByteText(x - anchor.x, y - anchor.y, text, scale, color, stack, batcher);
 }
 
 // ---- Measuring ----

@@ -150,9 +150,13 @@ private:
   template <typename Unit, typename GlyphVisitor, typename NewlineVisitor>
   float WalkUnits(const Unit* text, size_t count, float scale, MVFontColorStack& stack,
                   GlyphVisitor&& onGlyph, NewlineVisitor&& onNewline) const;
+  // The draw of both kinds of text: the lost texture reloaded, the stack started, the quads added
+  // to the batcher; markupColors picks the markup's colours, else every glyph takes the colour.
   template <typename Unit>
   void DrawUnits(float x, float y, const Unit* text, size_t count, float scale, PackedColor color,
-                 MVFontColorStack& stack, RenderBatcher& batcher, bool markupColors);
+                 MVFontColorStack* stack, RenderBatcher& batcher, bool markupColors);
+  // How far an aligned draw moves the text: the alignment's anchor in its measured size.
+  Vec2 AnchorOffset(const std::string& text, uint32_t alignment, float scale) const;
   // The width of one line of 16-bit text, without the check for a glyph texture.
   float MeasureLineWidth(const char16_t* text, size_t count, float scale) const;
   // Empties the tables and releases the glyph texture.
