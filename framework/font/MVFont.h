@@ -18,12 +18,6 @@
 
 class RenderBatcher;
 
-// <windows.h> makes DrawText a macro for DrawTextA or DrawTextW; undone here, so that the font's
-// member keeps its name in files that include that header first.
-#ifdef DrawText
-#undef DrawText
-#endif
-
 // The colours of the markup, used as a stack whose top is the front. A caller that passes its
 // own stack from one draw to the next carries the colour codes over (wrapped lines).
 using MVFontColorStack = std::deque<MVFontColorEntry>;
