@@ -126,7 +126,6 @@ public:
   void SetExtraYOffset(float offset) { m_extraYOffset = offset; }
   float GetExtraYOffset() const { return m_extraYOffset; }
   const std::string& GetFileName() const { return m_fileName; }
-  const Surface& GetGlyphTexture() const { return m_glyphTexture; }
 
 private:
   // The glyph of the code, or null when the font has none for it.
