@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 
-class AudioManager;
 class BaseApp;
 class MessageManager;
 class Variant;
@@ -21,9 +20,6 @@ std::string GetAppName();
 Variant* GetAppSettingVariable(const std::string& name);
 // The process-wide MessageManager, which lives until the process ends.
 MessageManager* GetMessageManager();
-// The process-wide audio manager, which lives until the process ends; null only in programs
-// without audio.
-AudioManager* GetAudioManager();
 // Called by BaseApp::UpdateFrame once per frame, after the clocks advance and before the messages
 // that are due are delivered.
 void GameFrameHook();

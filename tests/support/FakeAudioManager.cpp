@@ -11,9 +11,10 @@ bool FakeAudioManager::StartUp() {
   return true;
 }
 
-void FakeAudioManager::StartSound(const std::string& fileName, bool loop, bool isMusic, bool addBasePath,
-                                  bool stream) {
+ChannelHandle FakeAudioManager::StartSound(const std::string& fileName, bool loop, bool isMusic,
+                                           bool addBasePath, bool stream) {
   RecordSoundCall("StartSound", fileName, loop, isMusic, addBasePath, stream);
+  return ChannelHandle();
 }
 
 void FakeAudioManager::CacheSound(const std::string& fileName, bool loop, bool isMusic, bool addBasePath,

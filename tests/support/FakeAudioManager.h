@@ -16,8 +16,8 @@ public:
   void SetMemoryBytes(int32_t bytes) { m_memoryBytes = bytes; }
 
   bool StartUp() override;
-  void StartSound(const std::string& fileName, bool loop, bool isMusic, bool addBasePath,
-                  bool stream) override;
+  ChannelHandle StartSound(const std::string& fileName, bool loop, bool isMusic, bool addBasePath,
+                           bool stream) override;
   void CacheSound(const std::string& fileName, bool loop, bool isMusic, bool addBasePath,
                   bool stream) override;
   void VibrateDevice(uint32_t milliseconds) override;
