@@ -1,5 +1,6 @@
 #include "support/FakeAudioManager.h"
 
+#include "core/TextFormat.h"
 #include "support/TestApp.h"
 
 FakeAudioManager::FakeAudioManager() { SetTestAudioManager(this); }
@@ -14,7 +15,18 @@ bool FakeAudioManager::StartUp() {
 ChannelHandle FakeAudioManager::StartSound(const std::string& fileName, bool loop, bool isMusic,
                                            bool addBasePath, bool stream) {
   RecordSoundCall("StartSound", fileName, loop, isMusic, addBasePath, stream);
-  return ChannelHandle();
+  ChannelHandle channel;
+  channel.generation = ++m_channelsStarted;
+  return channel;
+}
+
+void FakeAudioManager::StopChannel(ChannelHandle channel) {
+  m_calls.push_back("StopChannel " + std::to_string(channel.generation));
+}
+
+void FakeAudioManager::SetChannelVolume(ChannelHandle channel, float volume) {
+  m_calls.push_back("SetChannelVolume " + std::to_string(channel.generation) + " " +
+                    FormatToString("%g", volume));
 }
 
 void FakeAudioManager::CacheSound(const std::string& fileName, bool loop, bool isMusic, bool addBasePath,

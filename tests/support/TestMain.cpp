@@ -7,6 +7,7 @@
 #include "app/SlotRecordPool.h"
 #include "app/TextSlots.h"
 #include "app/VideoModeManager.h"
+#include "audio/engine/AudioOutput.h"
 #include "core/MessageManager.h"
 #include "core/Random.h"
 #include "graphics/RenderBatcher.h"
@@ -28,6 +29,7 @@ class HarnessReset : public ::testing::EmptyTestEventListener {
     ShutdownTestApp();
     AppHookCalls().clear();
     SetTestAudioManager(nullptr);
+    SetAudioDeviceFactory(nullptr);
     SetTestNetworkClient(nullptr);
     SetGlobalBatcher(nullptr);
     SetDesktopMetrics(nullptr);
