@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -72,15 +73,34 @@ TEST(VorbisDecoder, DecodesTheToneItWasEncodedFrom) {
 
 TEST(VorbisDecoder, DamagedFilesAreRefusedWithALogLine) {
   const Bytes ogg = Fixture("test_tone.ogg");
+  // Bytes of the fixture with the header packet of that type changed.
+  auto patched = [&ogg](uint8_t packetType, size_t offset, const Bytes& bytes) {
+    Bytes file = ogg;
+    const uint8_t mark[] = {packetType, 'v', 'o', 'r', 'b', 'i', 's'};
+    const auto found = std::search(file.begin(), file.end(), mark, mark + sizeof mark);
+    EXPECT_NE(found, file.end());
+    std::copy(bytes.begin(), bytes.end(), found + static_cast<std::ptrdiff_t>(offset));
+    return file;
+  };
   Bytes garbage = {'O', 'g', 'g', 'S'};
   garbage.resize(4000, 0x5A);
-  const Bytes cutInHeaders(ogg.begin(), ogg.begin() + 200);
-  for (const Bytes& file : {garbage, cutInHeaders}) {
+  const struct {
+    const char* name;
+    Bytes file;
+    const char* logged;
+  } cases[] = {
+      {"not pages", garbage, "comment header is cut short"},
+      {"cut in the headers", Bytes(ogg.begin(), ogg.begin() + 200), "comment header is cut short"},
+      {"vendor length of 2 GB", patched(3, 7, {0xF0, 0xFF, 0xFF, 0x7F}), "lengths run past its end"},
+      {"damaged setup header", patched(5, 0, {6}), "does not open"},
+  };
+  for (const auto& test : cases) {
     LogCapture log;
     std::unique_ptr<SoundDecoder> decoder;
-    EXPECT_EQ(OpenVorbisDecoder(file.data(), file.size(), decoder), AudioResult::kFileBad);
+    EXPECT_EQ(OpenVorbisDecoder(test.file.data(), test.file.size(), decoder), AudioResult::kFileBad)
+        << test.name;
     EXPECT_EQ(decoder, nullptr);
-    EXPECT_TRUE(log.Contains("Ogg Vorbis file refused")) << file.size() << " bytes";
+    EXPECT_TRUE(log.Contains(test.logged)) << test.name;
   }
 }
 
