@@ -8,6 +8,8 @@
 namespace {
 
 constexpr double kFixedOne = 4294967296.0;
+// The step of a channel at the output's rate: one frame per frame.
+constexpr uint64_t kFixedStep = uint64_t(1) << 32;
 constexpr uint64_t kFractionMask = 0xFFFFFFFF;
 constexpr float kFractionScale = 1.0f / 4294967296.0f;
 
@@ -16,13 +18,24 @@ uint64_t StepFor(double frequencyRatio) {
   return std::max<uint64_t>(1, static_cast<uint64_t>(ratio * kFixedOne));
 }
 
+// The gains of a channel while it mixes, and their change per output frame.
+struct SpanGains {
+  float left;
+  float right;
+  float deltaLeft;
+  float deltaRight;
+};
+
 // Adds span output frames of the source, starting offset (32.32) into its first frame, to the
 // stereo mix; the gains move by their deltas each frame. With hold, the source's one frame is
 // not interpolated towards a next one.
 template <int kChannels>
 void MixSpan(const int16_t* source, bool hold, uint64_t offset, uint64_t step, uint32_t span, float* mix,
-             float& gainLeft, float& gainRight, float deltaLeft, float deltaRight) {
+             SpanGains& gains) {
   const size_t next = hold ? 0 : kChannels;
+  // Locals, which the stores into the mix cannot alias.
+  float gainLeft = gains.left;
+  float gainRight = gains.right;
   for (uint32_t j = 0; j < span; ++j) {
     const int16_t* frame = source + (offset >> 32) * kChannels;
     const float fraction = static_cast<float>(offset & kFractionMask) * kFractionScale;
@@ -33,9 +46,40 @@ void MixSpan(const int16_t* source, bool hold, uint64_t offset, uint64_t step, u
     }
     mix[2 * j] += left * gainLeft;
     mix[2 * j + 1] += right * gainRight;
-    gainLeft += deltaLeft;
-    gainRight += deltaRight;
+    gainLeft += gains.deltaLeft;
+    gainRight += gains.deltaRight;
     offset += step;
+  }
+  gains.left = gainLeft;
+  gains.right = gainRight;
+}
+
+// MixSpan at steady gains for a channel at the output's own rate on a whole frame: no
+// interpolation, and a loop the compiler vectorises.
+template <int kChannels>
+void MixSpanInPlace(const int16_t* source, uint32_t span, float* mix, float gainLeft, float gainRight) {
+  for (uint32_t j = 0; j < span; ++j) {
+    const float left = source[j * kChannels];
+    const float right = kChannels == 2 ? source[j * kChannels + 1] : left;
+    mix[2 * j] += left * gainLeft;
+    mix[2 * j + 1] += right * gainRight;
+  }
+}
+
+// One span of a source of one or two channels, by the quickest loop that serves it.
+void AddSpan(int32_t channels, const int16_t* source, bool hold, uint64_t offset, uint64_t step,
+             uint32_t span, float* mix, SpanGains& gains) {
+  const bool inPlace = step == kFixedStep && offset == 0 && gains.deltaLeft == 0 && gains.deltaRight == 0;
+  if (channels == 2) {
+    if (inPlace) {
+      MixSpanInPlace<2>(source, span, mix, gains.left, gains.right);
+    } else {
+      MixSpan<2>(source, hold, offset, step, span, mix, gains);
+    }
+  } else if (inPlace) {
+    MixSpanInPlace<1>(source, span, mix, gains.left, gains.right);
+  } else {
+    MixSpan<1>(source, hold, offset, step, span, mix, gains);
   }
 }
 
@@ -269,21 +313,16 @@ bool Mixer::MixChannel(Channel& channel, float* mix, uint32_t frames) {
     const uint64_t reach = hold ? (uint64_t(1) << 32) : (static_cast<uint64_t>(available - 1) << 32);
     uint64_t span = (reach - offset + channel.step - 1) / channel.step;
     span = std::min<uint64_t>(span, frames - done);
-    float deltaLeft = 0;
-    float deltaRight = 0;
+    SpanGains gains = {channel.gainLeft, channel.gainRight, 0, 0};
     if (channel.rampFramesLeft > 0) {
       span = std::min<uint64_t>(span, channel.rampFramesLeft);
-      deltaLeft = (TargetLeft(channel.volume, channel.pan) - channel.gainLeft) / channel.rampFramesLeft;
-      deltaRight = (TargetRight(channel.volume, channel.pan) - channel.gainRight) / channel.rampFramesLeft;
+      gains.deltaLeft = (TargetLeft(channel.volume, channel.pan) - gains.left) / channel.rampFramesLeft;
+      gains.deltaRight = (TargetRight(channel.volume, channel.pan) - gains.right) / channel.rampFramesLeft;
     }
     const uint32_t count = static_cast<uint32_t>(span);
-    if (sound.GetChannels() == 2) {
-      MixSpan<2>(source, hold, offset, channel.step, count, mix + 2 * done, channel.gainLeft,
-                 channel.gainRight, deltaLeft, deltaRight);
-    } else {
-      MixSpan<1>(source, hold, offset, channel.step, count, mix + 2 * done, channel.gainLeft,
-                 channel.gainRight, deltaLeft, deltaRight);
-    }
+    AddSpan(sound.GetChannels(), source, hold, offset, channel.step, count, mix + 2 * done, gains);
+    channel.gainLeft = gains.left;
+    channel.gainRight = gains.right;
     if (channel.rampFramesLeft > 0) {
       channel.rampFramesLeft -= count;
       if (channel.rampFramesLeft == 0) {

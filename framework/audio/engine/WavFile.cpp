@@ -10,6 +10,8 @@ namespace {
 
 constexpr uint16_t kPcmFormat = 1;
 constexpr uint32_t kFmtMinimumSize = 16;
+// RIFF header, fmt chunk of 16 bytes and data chunk header, as written.
+constexpr uint32_t kWavHeaderSize = 44;
 
 struct WavLayout {
   int32_t channels = 0;
@@ -154,17 +156,26 @@ private:
   uint32_t m_position = 0;
 };
 
-void PutU16(std::vector<uint8_t>& bytes, uint32_t value) {
-  bytes.push_back(static_cast<uint8_t>(value));
-  bytes.push_back(static_cast<uint8_t>(value >> 8));
-}
+// Writes little-endian fields one after another into a buffer sized beforehand.
+class FieldWriter {
+public:
+  explicit FieldWriter(uint8_t* out) : m_out(out) {}
+  void Tag(const char* tag) {
+    std::memcpy(m_out, tag, 4);
+    m_out += 4;
+  }
+  void U16(uint32_t value) {
+    *m_out++ = static_cast<uint8_t>(value);
+    *m_out++ = static_cast<uint8_t>(value >> 8);
+  }
+  void U32(uint32_t value) {
+    U16(value & 0xFFFF);
+    U16(value >> 16);
+  }
 
-void PutU32(std::vector<uint8_t>& bytes, uint32_t value) {
-  PutU16(bytes, value & 0xFFFF);
-  PutU16(bytes, value >> 16);
-}
-
-void PutTag(std::vector<uint8_t>& bytes, const char* tag) { bytes.insert(bytes.end(), tag, tag + 4); }
+private:
+  uint8_t* m_out;
+};
 
 }  // namespace
 
@@ -185,23 +196,23 @@ std::vector<uint8_t> EncodeWav(const int16_t* samples, uint32_t frames, int32_t 
                                int32_t sampleRate) {
   const uint32_t frameSize = static_cast<uint32_t>(channels) * 2;
   const uint32_t dataSize = frames * frameSize;
-  std::vector<uint8_t> bytes;
-  bytes.reserve(44 + dataSize);
-  PutTag(bytes, "RIFF");
-  PutU32(bytes, 36 + dataSize);
-  PutTag(bytes, "WAVE");
-  PutTag(bytes, "fmt ");
-  PutU32(bytes, kFmtMinimumSize);
-  PutU16(bytes, kPcmFormat);
-  PutU16(bytes, static_cast<uint32_t>(channels));
-  PutU32(bytes, static_cast<uint32_t>(sampleRate));
-  PutU32(bytes, static_cast<uint32_t>(sampleRate) * frameSize);
-  PutU16(bytes, frameSize);
-  PutU16(bytes, 16);
-  PutTag(bytes, "data");
-  PutU32(bytes, dataSize);
+  std::vector<uint8_t> bytes(kWavHeaderSize + dataSize);
+  FieldWriter out(bytes.data());
+  out.Tag("RIFF");
+  out.U32(kWavHeaderSize - 8 + dataSize);
+  out.Tag("WAVE");
+  out.Tag("fmt ");
+  out.U32(kFmtMinimumSize);
+  out.U16(kPcmFormat);
+  out.U16(static_cast<uint32_t>(channels));
+  out.U32(static_cast<uint32_t>(sampleRate));
+  out.U32(static_cast<uint32_t>(sampleRate) * frameSize);
+  out.U16(frameSize);
+  out.U16(16);
+  out.Tag("data");
+  out.U32(dataSize);
   for (size_t i = 0; i < static_cast<size_t>(frames) * channels; ++i) {
-    PutU16(bytes, static_cast<uint16_t>(samples[i]));
+    out.U16(static_cast<uint16_t>(samples[i]));
   }
   return bytes;
 }
