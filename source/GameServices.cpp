@@ -1,6 +1,6 @@
 // The services that the framework asks of the game, beside the application object (App.cpp).
 #include "app/GameServices.h"
-
+#include "app/SaveFolder.h"
 #include "audio/AudioManager.h"
 #include "core/MessageManager.h"
 

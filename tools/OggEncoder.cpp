@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "ToolFiles.h"
 #include "audio/engine/WavFile.h"
-#include "file/FileFunctions.h"
 
 namespace {
 
@@ -91,16 +91,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: corvel_ogg_encoder <input.wav> <output.ogg>\n");
     return 2;
   }
-  std::unique_ptr<uint8_t[]> wav;
-  int32_t size = 0;
+  std::vector<uint8_t> wav;
   std::unique_ptr<SoundDecoder> decoder;
-  if (ReadWholeFile(argv[1], wav, size) != FileReadResult::kRead ||
-      OpenWavDecoder(wav.get(), static_cast<size_t>(size), decoder) != AudioResult::kOk) {
+  if (!ReadToolFile(argv[1], wav) || OpenWavDecoder(wav.data(), wav.size(), decoder) != AudioResult::kOk) {
     std::fprintf(stderr, "corvel_ogg_encoder: cannot read the WAV file %s\n", argv[1]);
     return 1;
   }
   const std::vector<uint8_t> ogg = Encode(*decoder);
-  if (!WriteFileReplacing(argv[2], ogg.data(), ogg.size())) {
+  if (!WriteToolFile(argv[2], ogg)) {
     std::fprintf(stderr, "corvel_ogg_encoder: cannot write %s\n", argv[2]);
     return 1;
   }

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "ToolFiles.h"
 #include "graphics/gpu/ShaderFile.h"
 
 namespace {
@@ -106,10 +107,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::vector<uint8_t> bytes = gpu::WriteShaderFile(file);
-  fs::create_directories(output.parent_path());
-  std::ofstream stream(output, std::ios::binary | std::ios::trunc);
-  stream.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!stream.flush()) {
+  if (!WriteToolFile(output.string(), bytes)) {
     std::fprintf(stderr, "corvel_shader_pack: cannot write %s\n", argv[2]);
     return 1;
   }

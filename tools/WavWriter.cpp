@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "ToolFiles.h"
 #include "audio/engine/WavFile.h"
-#include "file/FileFunctions.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
   }
   const std::vector<uint8_t> file =
       EncodeWav(samples.data(), static_cast<uint32_t>(samples.size()), 1, sampleRate);
-  if (!WriteFileReplacing(argv[1], file.data(), file.size())) {
+  if (!WriteToolFile(argv[1], file)) {
     std::fprintf(stderr, "corvel_wav_writer: cannot write %s\n", argv[1]);
     return 1;
   }

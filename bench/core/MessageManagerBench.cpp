@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "app/GameServices.h"
 #include "core/MessageManager.h"
 #include "entity/Entity.h"
 #include "support/TestApp.h"

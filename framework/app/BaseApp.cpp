@@ -1,22 +1,32 @@
 #include "app/BaseApp.h"
 
+#include "app/AppClock.h"
 #include "app/EmulatedPlatform.h"
 #include "app/ErrorReport.h"
 #include "app/GameServices.h"
 #include "app/LogMessage.h"
+#include "app/SaveFolder.h"
 #include "app/VideoModeManager.h"
 #include "audio/AudioManager.h"
-#include "core/MessageManager.h"
 #include "core/ResourceManager.h"
 #include "core/TextFormat.h"
 #include "entity/Entity.h"
 #include "font/TextFont.h"
 #include "graphics/RenderBatcher.h"
 #include "graphics/RenderDevice.h"
+#include "graphics/ScreenMetrics.h"
 
 namespace {
 
-bool g_appAlive = false;
+// The application between its construction and its Shutdown.
+BaseApp* g_liveApp = nullptr;
+
+void WriteToAppLog(const char* line) {
+  g_liveApp->GetConsole().AddLine(line);
+  AppendTextToFile(std::string(line) + "\r\n", GetSaveFolderPath() + "log.txt");
+}
+
+void RaiseAppErrorFlag() { g_liveApp->SetErrorFlag(true); }
 
 constexpr float kBytesPerMegabyte = 1048576.0f;
 constexpr PackedColor kOverlayColor = 0xFFFFFFFF;
@@ -26,9 +36,24 @@ bool IsValidTouchIndex(int32_t index) { return index >= 0 && index < BaseApp::kT
 
 }  // namespace
 
-BaseApp::BaseApp() : m_entityRoot(new Entity("Root")) { g_appAlive = true; }
+BaseApp::BaseApp() : m_entityRoot(new Entity("Root")) {
+  g_liveApp = this;
+  SetLogSink(&WriteToAppLog);
+  SetErrorSink(&RaiseAppErrorFlag);
+  SetAppGameTimer(&m_gameTimer);
+  ScreenListener listener;
+  listener.sizeChanged = [this] { ScreenSizeChanged(); };
+  listener.keyboardActiveChanged = [this](bool active) {
+    VariantList arguments;
+    arguments[0].SetUInt32(active ? 1 : 0);
+    m_keyboardActiveSignal(&arguments);
+  };
+  SetScreenListener(std::move(listener));
+  SetVideoReadySignal(&m_videoReadySignal);
+}
 
 BaseApp::~BaseApp() {
+  Detach();
   m_entityRoot->DeleteAllChildren();
   delete m_entityRoot;
   if (m_resourceManager) {
@@ -45,6 +70,7 @@ bool BaseApp::Init() {
     return true;
   }
   m_initialized = true;
+  GetMessageManager()->SetApplicationHandler(this);
   if (AudioManager* audio = GetAudioManager()) {
     audio->StartUp();
   }
@@ -53,9 +79,22 @@ bool BaseApp::Init() {
 }
 
 void BaseApp::Shutdown() {
-  g_appAlive = false;
+  Detach();
   m_initialized = false;
   delete this;
+}
+
+void BaseApp::Detach() {
+  if (g_liveApp != this) {
+    return;
+  }
+  GetMessageManager()->SetApplicationHandler(nullptr);
+  SetVideoReadySignal(nullptr);
+  SetScreenListener(ScreenListener());
+  SetAppGameTimer(nullptr);
+  SetErrorSink(nullptr);
+  SetLogSink(nullptr);
+  g_liveApp = nullptr;
 }
 
 void BaseApp::UpdateFrame() {
@@ -362,6 +401,14 @@ bool BaseApp::IsMouseInputHandled(int32_t index) {
   return mouse != nullptr && mouse->IsHandled();
 }
 
+bool BaseApp::GetPixelSnap() const { return IsPixelSnapping(); }
+
+void BaseApp::SetPixelSnap(bool snap) { SetPixelSnapping(snap); }
+
+uint16_t BaseApp::GetGpuVendorId() const { return GetRenderDeviceVendorId(); }
+
+void BaseApp::SetGpuVendorId(uint16_t vendorId) { SetRenderDeviceVendorId(vendorId); }
+
 void BaseApp::BindSettings(const uint32_t* borderlessWindowMode, const uint32_t* fullscreen,
                            const uint32_t* spacebarForPunch) {
   m_borderlessWindowMode = borderlessWindowMode;
@@ -369,14 +416,10 @@ void BaseApp::BindSettings(const uint32_t* borderlessWindowMode, const uint32_t*
   m_spacebarForPunch = spacebarForPunch;
 }
 
-bool IsAppAlive() { return g_appAlive; }
+bool IsAppAlive() { return g_liveApp != nullptr; }
 
 Entity* AppRootEntity() { return GetApp()->GetEntityRoot(); }
 
 ResourceManager* AppResourceManager() { return GetApp()->GetResourceManager(); }
-
-uint32_t AppTickMs(int32_t timing) { return IsAppAlive() ? GetApp()->GetTickMs(timing) : 0; }
-
-uint32_t AppGameTickRunning() { return IsAppAlive() && GetApp()->IsGameTickRunning() ? 1 : 0; }
 
 float InputEventIntParmAsFloat(VariantList* list) { return static_cast<float>((*list)[2].GetInt32()); }

@@ -11,11 +11,11 @@
 #include "app/GameTimer.h"
 #include "app/InputTrackInfo.h"
 #include "app/OSMessage.h"
+#include "core/MessageManager.h"
 #include "core/Signals.h"
 #include "core/VariantList.h"
 
 class Entity;
-class Message;
 class ResourceManager;
 class TextFont;
 
@@ -27,7 +27,12 @@ class TextFont;
 // inactivity and video changes, Shutdown at exit. The MessageManager hands it every input and
 // system message, which it turns into signals that the entity tree listens to. It asks the
 // platform layer for things through a queue of OSMessage records.
-class BaseApp {
+//
+// The layers below it reach it only through what it installs there while it is alive: the log
+// and error sinks (its console, "log.txt", its error flag), its GameTimer as the AppClock, the
+// screen listener, the video-ready signal of the entities and, once initialised, itself as the
+// MessageManager's application handler.
+class BaseApp : public MessageHandler {
 public:
   static constexpr int32_t kTouchRecordCount = 12;
   // The record of the synthetic touch of sent fake input; not counted as an active touch.
@@ -68,7 +73,7 @@ public:
   // Clears the alive and initialised flags and destroys the application.
   virtual void Shutdown();
   // Receives every delivered message of the system and GUI classes.
-  virtual void HandleMessage(const Message& message);
+  void HandleMessage(const Message& message) override;
   // Only logs "Got memory warning"; the framework never calls it.
   virtual void MemoryWarning();
 
@@ -161,13 +166,14 @@ public:
   // Replaced by a GUI message of type 47.
   const std::string& GetVersionText() const { return m_versionText; }
 
-  // While set (by the game), drawing rounds positions up to whole pixels.
-  bool GetPixelSnap() const { return m_pixelSnap; }
-  void SetPixelSnap(bool snap) { m_pixelSnap = snap; }
+  // While set (by the game), drawing rounds positions up to whole pixels. Kept by the render
+  // device (IsPixelSnapping).
+  bool GetPixelSnap() const;
+  void SetPixelSnap(bool snap);
 
-  // The GPU's PCI vendor id, stored by InitRenderDevice.
-  uint16_t GetGpuVendorId() const { return m_gpuVendorId; }
-  void SetGpuVendorId(uint16_t vendorId) { m_gpuVendorId = vendorId; }
+  // The GPU's PCI vendor id, stored by InitRenderDevice (GetRenderDeviceVendorId).
+  uint16_t GetGpuVendorId() const;
+  void SetGpuVendorId(uint16_t vendorId);
 
   // The game binds three of its settings; each query is true when its setting is bound and
   // non-zero. The values must outlive the application.
@@ -216,6 +222,8 @@ public:
   VariantListSignal& KeyboardActiveSignal() { return m_keyboardActiveSignal; }
 
 private:
+  // Withdraws everything installed in the lower layers; from then on the application is not alive.
+  void Detach();
   static bool IsBoundSettingSet(const uint32_t* setting) { return setting != nullptr && *setting != 0; }
   void HandleSystemMessage(const Message& message);
   void HandleGuiMessage(const Message& message);
@@ -261,11 +269,9 @@ private:
   MouseInputTrackInfo m_mouse;
   KeyboardInputTrackInfo m_keyboard;
   std::string m_versionText = "No default Version";
-  bool m_pixelSnap = false;
   const uint32_t* m_borderlessWindowMode = nullptr;
   const uint32_t* m_fullscreen = nullptr;
   const uint32_t* m_spacebarForPunch = nullptr;
-  uint16_t m_gpuVendorId = 0;
   // Filled anew for every input message.
   VariantList m_inputEventList;
 };
@@ -277,11 +283,6 @@ bool IsAppAlive();
 Entity* AppRootEntity();
 // The application's image cache.
 ResourceManager* AppResourceManager();
-// BaseApp::GetTickMs of the application; 0 while no application is alive.
-uint32_t AppTickMs(int32_t timing);
-// 1 while the game tick runs, else 0 (also while no application is alive); callers pass it as
-// the timing of messages that follow the game.
-uint32_t AppGameTickRunning();
 
 // Item 2 of an input-event list read as an int32, as a float (the wheel delta, for instance).
 float InputEventIntParmAsFloat(VariantList* list);

@@ -1,15 +1,22 @@
 #include "app/ErrorReport.h"
 
+#include <atomic>
 #include <cstdarg>
 
-#include "app/BaseApp.h"
-#include "app/GameServices.h"
 #include "app/LogMessage.h"
 
 namespace {
 
 // Reports longer than the buffer are cut to fit.
 constexpr size_t kReportBufferSize = 4096;
+
+std::atomic<ErrorSink> g_sink{nullptr};
+
+void RaiseErrorFlag() {
+  if (const ErrorSink sink = g_sink.load()) {
+    sink();
+  }
+}
 
 }  // namespace
 
@@ -20,7 +27,7 @@ void ReportError(const char* format, ...) {
   FormatToBufferV(message, sizeof message, format, arguments);
   va_end(arguments);
   LogMessage("ERROR: %s", message);
-  GetApp()->SetErrorFlag(true);
+  RaiseErrorFlag();
 }
 
 void LogWithSource(const char* level, const char* location, int line, const char* format, ...) {
@@ -30,5 +37,7 @@ void LogWithSource(const char* level, const char* location, int line, const char
   FormatToBufferV(message, sizeof message, format, arguments);
   va_end(arguments);
   LogMessage("(%s) %s:%d: %s", level, location, line, message);
-  GetApp()->SetErrorFlag(true);
+  RaiseErrorFlag();
 }
+
+void SetErrorSink(ErrorSink sink) { g_sink.store(sink); }

@@ -4,22 +4,20 @@
 #include <string>
 
 class BaseApp;
-class MessageManager;
 class Variant;
 
-// What the framework needs from the game side. The framework declares these and the game
-// application defines them; the test support library defines its own.
+// What the application object needs from the game side. The framework declares these and the
+// game application defines them; the test support library defines its own. The game-side
+// accessors that lower layers call are declared beside their users: GetAppName
+// (app/SaveFolder.h), GetMessageManager (core/MessageManager.h), GetAudioManager
+// (audio/AudioManager.h).
 
 // The process-wide application, created on the first call; never null.
 BaseApp* GetApp();
 // The application, or null while GetApp() has not created it.
 BaseApp* GetAppIfCreated();
-// The application's title: the window title and the name of the save folder.
-std::string GetAppName();
 // The named variable of the game's settings store, created unset when absent.
 Variant* GetAppSettingVariable(const std::string& name);
-// The process-wide MessageManager, which lives until the process ends.
-MessageManager* GetMessageManager();
 // Called by BaseApp::UpdateFrame once per frame, after the clocks advance and before the messages
 // that are due are delivered.
 void GameFrameHook();

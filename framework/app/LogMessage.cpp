@@ -1,12 +1,16 @@
 #include "app/LogMessage.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 
-#include "app/BaseApp.h"
-#include "app/GameServices.h"
-#include "app/SaveFolder.h"
 #include "platform/DebugOutput.h"
+
+namespace {
+
+std::atomic<LogSink> g_sink{nullptr};
+
+}  // namespace
 
 void LogMessage(const char* format, ...) {
   char line[10240] = {};
@@ -16,11 +20,12 @@ void LogMessage(const char* format, ...) {
   va_end(arguments);
   WriteDebugOutput(line);
   WriteDebugOutput("\n");
-  if (IsAppAlive()) {
-    GetApp()->GetConsole().AddLine(line);
-    AppendTextToFile(std::string(line) + "\r\n", GetSaveFolderPath() + "log.txt");
+  if (const LogSink sink = g_sink.load()) {
+    sink(line);
   }
 }
+
+void SetLogSink(LogSink sink) { g_sink.store(sink); }
 
 void AppendTextToFile(const std::string& text, const std::string& path) {
   if (text.empty()) {

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "app/GameServices.h"
 #include "app/LogMessage.h"
 #include "platform/FileSystem.h"
 

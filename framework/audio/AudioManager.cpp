@@ -1,7 +1,6 @@
 #include "audio/AudioManager.h"
 
 #include "app/EmulatedPlatform.h"
-#include "app/GameServices.h"
 #include "app/LogMessage.h"
 #include "core/FileNames.h"
 #include "core/TextUtils.h"

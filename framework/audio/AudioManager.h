@@ -103,10 +103,10 @@ private:
   float m_effectVolume = 1.0f;
 };
 
-// The process-wide audio manager, which lives until the process ends; null only in programs
-// without audio. Defined by the game (and by the test support library).
-AudioManager* GetAudioManager();
-
 // The name with every "mp3" replaced by "ogg" when the emulated platform is Android (4) or 9, or
 // when the audio manager prefers ogg files; otherwise unchanged.
 std::string AudioFileNameForPlatform(const std::string& fileName);
+
+// The process-wide audio manager, which lives until the process ends; null only in programs
+// without audio. The game defines it (as the test programs do).
+AudioManager* GetAudioManager();

@@ -1,10 +1,5 @@
 #include "core/FileNames.h"
 
-#include <memory>
-
-#include "core/ByteUtils.h"
-#include "file/FileFunctions.h"
-
 std::string FileExtensionOf(const std::string& name) {
   const size_t dot = name.rfind('.');
   return dot == std::string::npos ? std::string() : name.substr(dot + 1);
@@ -21,13 +16,4 @@ std::string DirectoryOf(const std::string& path) {
     return path;
   }
   return path.substr(0, separator + 1);
-}
-
-uint32_t HashFileContents(const std::string& name) {
-  std::unique_ptr<uint8_t[]> bytes;
-  int32_t size = 0;
-  if (ReadWholeFile(name, bytes, size) != FileReadResult::kRead) {
-    return 0;
-  }
-  return HashBytes(bytes.get(), size);
 }

@@ -12,6 +12,3 @@ std::string ReplaceFileExtension(const std::string& name, const std::string& ext
 // The path up to and including its last separator after the first character; the whole path
 // when there is none.
 std::string DirectoryOf(const std::string& path);
-
-// HashBytes of the file's bytes; 0 when it cannot be read.
-uint32_t HashFileContents(const std::string& name);

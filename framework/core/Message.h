@@ -4,24 +4,20 @@
 #include <memory>
 #include <string>
 
+#include "app/AppClock.h"
 #include "core/Lifetime.h"
 #include "core/VariantList.h"
 
 class Entity;
 class EntityComponent;
 
-// Who receives a message: classes 0 and 1 go to the application's BaseApp::HandleMessage, which
-// gives their types meaning; class 2 is delivered by the MessageManager itself.
+// Who receives a message: classes 0 and 1 go to the application (BaseApp::HandleMessage), which
+// gives their types meaning; class 2 is carried out by the MessageManager, at entities and
+// components through the entity layer. Messages are timed by a MessageTiming (app/AppClock.h).
 enum MessageClass : int32_t {
   MESSAGE_CLASS_SYSTEM = 0,  // requests such as sounds to play, and replies of the platform layer
   MESSAGE_CLASS_GUI = 1,     // input events
   MESSAGE_CLASS_ENTITY = 2,  // work on an entity, a component or a plain function
-};
-
-// The clock that times a message: 1 the game tick, any other value the system tick.
-enum MessageTiming : int32_t {
-  TIMER_SYSTEM = 0,
-  TIMER_GAME = 1,
 };
 
 // Types of class-2 messages (the numbers are the ones stored in the type field).
@@ -74,10 +70,15 @@ enum SystemMessageType : int32_t {
 // its delivery is then dropped. An add-component message owns its component until it is
 // delivered; a message destroyed before that deletes it.
 //
+// The entity layer sets the targets and carries out what is done to them
+// (entity/EntityMessages.cpp): here they are only pointers that are compared and watched.
+//
 // Messages move but do not copy, since one component can have only one owner.
 class Message {
 public:
   using PlainFunction = void (*)(VariantList*);
+  // Carries out a class-2 message at its living targets.
+  using TargetDelivery = void (*)(Message& message);
 
   Message(int32_t messageClass, int32_t timing, int32_t type);
   Message(Message&& other);
@@ -116,13 +117,16 @@ public:
 
   // Not owned; null once either target has died.
   Entity* GetTargetEntity() const { return TargetsLive() ? m_targetEntity : nullptr; }
-  void SetTargetEntity(Entity* entity);
   EntityComponent* GetTargetComponent() const { return TargetsLive() ? m_targetComponent : nullptr; }
+  // What to do at the targets; null while the message has none.
+  TargetDelivery GetTargetDelivery() const { return m_targetDelivery; }
+  // The entity layer defines these three.
+  void SetTargetEntity(Entity* entity);
   void SetTargetComponent(EntityComponent* component);
   // Makes the component the target and gives it to the message until delivery.
   void SetComponentToAdd(EntityComponent* component);
   // Gives the component to the caller; the message no longer deletes it.
-  EntityComponent* ReleaseComponentToAdd();
+  EntityComponent* ReleaseComponentToAdd() { return m_componentToAdd.release(); }
 
   // The variable or function name of class 2; the file name of a class-0 sound request.
   const std::string& GetName() const { return m_name; }
@@ -154,7 +158,9 @@ private:
   EntityComponent* m_targetComponent = nullptr;
   Lifetime::Watch m_targetEntityLife;
   Lifetime::Watch m_targetComponentLife;
-  std::unique_ptr<EntityComponent> m_componentToAdd;
+  TargetDelivery m_targetDelivery = nullptr;
+  // The deleter comes with the component, from the entity layer.
+  std::unique_ptr<EntityComponent, void (*)(EntityComponent*)> m_componentToAdd{nullptr, nullptr};
   std::string m_name;
   std::string m_secondText;
   PlainFunction m_plainFunction = nullptr;

@@ -3,22 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/BaseApp.h"
-#include "app/ErrorReport.h"
-#include "app/GameServices.h"
-#include "app/LogMessage.h"
-#include "entity/Entity.h"
-
-namespace {
-
-void CopyArguments(Message& message, const VariantList* arguments) {
-  if (arguments != nullptr) {
-    message.GetArguments().Assign(*arguments);
-  }
-}
-
-}  // namespace
-
 MessageManager::~MessageManager() { DeleteAllMessages(); }
 
 bool MessageManager::DueLater(const QueuedMessage& a, const QueuedMessage& b) {
@@ -31,6 +15,15 @@ Message& MessageManager::Add(int32_t messageClass, int32_t type, uint32_t delayM
   return Push(std::move(message));
 }
 
+Message& MessageManager::AddCall(int32_t type, uint32_t delayMs, const VariantList* arguments,
+                                 int32_t timing) {
+  Message& message = Add(MESSAGE_CLASS_ENTITY, type, delayMs, timing);
+  if (arguments != nullptr) {
+    message.GetArguments().Assign(*arguments);
+  }
+  return message;
+}
+
 Message& MessageManager::Push(std::unique_ptr<Message> message) {
   Message& pushed = *message;
   Queue& queue = QueueFor(message->GetTiming());
@@ -39,62 +32,9 @@ Message& MessageManager::Push(std::unique_ptr<Message> message) {
   return pushed;
 }
 
-void MessageManager::QueueSetEntityVariable(Entity* entity, uint32_t delayMs, const std::string& name,
-                                            const Variant& value, int32_t timing) {
-  Message& message = Add(MESSAGE_CLASS_ENTITY, MESSAGE_TYPE_SET_VARIABLE, delayMs, timing);
-  message.SetTargetEntity(entity);
-  message.SetName(name);
-  message.GetValue().Replace(value);
-}
-
-void MessageManager::QueueSetComponentVariable(EntityComponent* component, uint32_t delayMs,
-                                               const std::string& name, const Variant& value,
-                                               int32_t timing) {
-  Message& message = Add(MESSAGE_CLASS_ENTITY, MESSAGE_TYPE_SET_VARIABLE, delayMs, timing);
-  message.SetTargetComponent(component);
-  message.SetName(name);
-  message.GetValue().Replace(value);
-}
-
-void MessageManager::QueueCallEntityFunction(Entity* entity, uint32_t delayMs, const std::string& name,
-                                             const VariantList* arguments, int32_t timing) {
-  Message& message = Add(MESSAGE_CLASS_ENTITY, MESSAGE_TYPE_CALL_FUNCTION, delayMs, timing);
-  message.SetTargetEntity(entity);
-  message.SetName(name);
-  CopyArguments(message, arguments);
-}
-
-void MessageManager::QueueCallComponentFunction(EntityComponent* component, uint32_t delayMs,
-                                                const std::string& name, const VariantList* arguments,
-                                                int32_t timing) {
-  Message& message = Add(MESSAGE_CLASS_ENTITY, MESSAGE_TYPE_CALL_FUNCTION, delayMs, timing);
-  message.SetTargetComponent(component);
-  message.SetName(name);
-  CopyArguments(message, arguments);
-}
-
-void MessageManager::QueueCallComponentFunctionByName(Entity* entity, const std::string& componentName,
-                                                      uint32_t delayMs, const std::string& name,
-                                                      const VariantList* arguments, int32_t timing) {
-  Message& message = Add(MESSAGE_CLASS_ENTITY, MESSAGE_TYPE_CALL_COMPONENT_FUNCTION_BY_NAME, delayMs, timing);
-  message.SetTargetEntity(entity);
-  message.SetName(name);
-  message.SetSecondText(componentName);
-  CopyArguments(message, arguments);
-}
-
-void MessageManager::QueueAddComponent(Entity* entity, uint32_t delayMs, EntityComponent* component,
-                                       int32_t timing) {
-  Message& message = Add(MESSAGE_CLASS_ENTITY, MESSAGE_TYPE_ADD_COMPONENT, delayMs, timing);
-  message.SetTargetEntity(entity);
-  message.SetComponentToAdd(component);
-}
-
 void MessageManager::QueueCallStaticFunction(Message::PlainFunction function, uint32_t delayMs,
                                              const VariantList* arguments, int32_t timing) {
-  Message& message = Add(MESSAGE_CLASS_ENTITY, MESSAGE_TYPE_CALL_STATIC_FUNCTION, delayMs, timing);
-  message.SetPlainFunction(function);
-  CopyArguments(message, arguments);
+  AddCall(MESSAGE_TYPE_CALL_STATIC_FUNCTION, delayMs, arguments, timing).SetPlainFunction(function);
 }
 
 void MessageManager::QueueGUIMessageXY(int32_t type, float parm1, float parm2, uint32_t delayMs,
@@ -195,9 +135,7 @@ void MessageManager::DeliverDue(Queue& queue, int32_t timing) {
   // The head is read again after every delivery: handlers may queue (a delay of 0 lands behind the
   // messages already due, in this same update) and remove, and may even shut the application down.
   while (!queue.empty()) {
-    BaseApp* app = GetAppIfCreated();
-    if (app == nullptr || !IsAppAlive() || !app->IsInitialized() ||
-        queue.front().deliveryTick > app->GetTickMs(timing)) {
+    if (m_applicationHandler == nullptr || queue.front().deliveryTick > AppTickMs(timing)) {
       return;
     }
     // Out of the queue before delivery, so removals by its handlers never reach it.
@@ -210,49 +148,12 @@ void MessageManager::DeliverDue(Queue& queue, int32_t timing) {
 
 void MessageManager::Deliver(Message& message) {
   if (message.GetClass() != MESSAGE_CLASS_ENTITY) {
-    GetApp()->HandleMessage(message);
-  } else if (EntityComponent* component = message.GetTargetComponent()) {
-    DeliverToComponent(message, component);
-  } else if (Entity* entity = message.GetTargetEntity()) {
-    DeliverToEntity(message, entity);
+    m_applicationHandler->HandleMessage(message);
+  } else if (message.GetTargetComponent() != nullptr || message.GetTargetEntity() != nullptr) {
+    message.GetTargetDelivery()(message);
   } else if (message.GetType() == MESSAGE_TYPE_CALL_STATIC_FUNCTION &&
              message.GetPlainFunction() != nullptr) {
     message.GetPlainFunction()(&message.GetArguments());
   }
   // Anything else has lost its target: dropped without a word.
-}
-
-void MessageManager::DeliverToComponent(Message& message, EntityComponent* component) {
-  switch (message.GetType()) {
-    case MESSAGE_TYPE_SET_VARIABLE: component->GetVar(message.GetName())->Assign(message.GetValue()); break;
-    case MESSAGE_TYPE_CALL_FUNCTION:
-      component->GetVariables().CallFunctionIfPresent(message.GetName(), &message.GetArguments());
-      break;
-    case MESSAGE_TYPE_ADD_COMPONENT:
-      if (Entity* entity = message.GetTargetEntity()) {
-        // The entity owns it from here on.
-        message.ReleaseComponentToAdd();
-        entity->AddComponent(component);
-      }
-      break;
-    default: ReportError("Message delivery error");
-  }
-}
-
-void MessageManager::DeliverToEntity(Message& message, Entity* entity) {
-  switch (message.GetType()) {
-    case MESSAGE_TYPE_SET_VARIABLE: entity->GetVar(message.GetName())->Assign(message.GetValue()); break;
-    case MESSAGE_TYPE_CALL_FUNCTION:
-      entity->GetVariables().CallFunction(message.GetName(), &message.GetArguments());
-      break;
-    case MESSAGE_TYPE_CALL_COMPONENT_FUNCTION_BY_NAME:
-      if (EntityComponent* component = entity->FindComponent(message.GetSecondText())) {
-        component->GetVariables().CallFunction(message.GetName(), &message.GetArguments());
-      } else {
-        LogMessage("Warning: Entity %s doesn't have a component named %s to call %s on",
-                   entity->GetName().c_str(), message.GetSecondText().c_str(), message.GetName().c_str());
-      }
-      break;
-    default: ReportError("Message delivery error");
-  }
 }

@@ -7,6 +7,16 @@
 
 #include "core/Message.h"
 
+// Receives the system and GUI messages (classes 0 and 1): the application, which registers
+// itself with the MessageManager once it is initialised.
+class MessageHandler {
+public:
+  virtual void HandleMessage(const Message& message) = 0;
+
+protected:
+  ~MessageHandler() = default;
+};
+
 // The deferred-call service: code anywhere queues a Message to happen after a delay in
 // milliseconds, timed by the system tick or by the game tick (which can stand still). Once per
 // frame BaseApp::UpdateFrame lets it deliver what has come due.
@@ -24,7 +34,8 @@ public:
   virtual ~MessageManager();
 
   // Senders. A null argument list leaves the arguments unset; the timing is a MessageTiming
-  // (callers that follow the game pass AppGameTickRunning()).
+  // (callers that follow the game pass AppGameTickRunning()). The six that aim at entities and
+  // components are defined by the entity layer (entity/EntityMessages.cpp).
   void QueueSetEntityVariable(Entity* entity, uint32_t delayMs, const std::string& name, const Variant& value,
                               int32_t timing);
   void QueueSetComponentVariable(EntityComponent* component, uint32_t delayMs, const std::string& name,
@@ -63,7 +74,11 @@ public:
   // Empties the system-tick queue, then the game-tick queue.
   void DeleteAllMessages();
 
-  // Delivers every message that is due; nothing while the application is not alive and initialised.
+  // The receiver of classes 0 and 1 (null: none). While there is none, Update delivers
+  // nothing: the application registers itself when its Init completes and withdraws at Shutdown.
+  void SetApplicationHandler(MessageHandler* handler) { m_applicationHandler = handler; }
+
+  // Delivers every message that is due.
   void Update();
 
 private:
@@ -81,6 +96,8 @@ private:
   Queue& QueueFor(int32_t timing) { return timing == TIMER_GAME ? m_gameQueue : m_systemQueue; }
   // A new message in the queue of its timing, due after the delay.
   Message& Add(int32_t messageClass, int32_t type, uint32_t delayMs, int32_t timing);
+  // A new class-2 message as Add, carrying a copy of the arguments when given.
+  Message& AddCall(int32_t type, uint32_t delayMs, const VariantList* arguments, int32_t timing);
   Message& Push(std::unique_ptr<Message> message);
   // Delivers the due messages of one queue against the current tick of its clock.
   void DeliverDue(Queue& queue, int32_t timing);
@@ -89,12 +106,15 @@ private:
   template <typename Matches>
   static void RemoveMatching(Queue& queue, const Matches& matches);
 
-  // Classes 0 and 1 go to the application, class 2 is carried out here.
+  // Classes 0 and 1 go to the application; class 2 to its targets, or its plain function.
   void Deliver(Message& message);
-  void DeliverToComponent(Message& message, EntityComponent* component);
-  void DeliverToEntity(Message& message, Entity* entity);
 
   Queue m_gameQueue;
   Queue m_systemQueue;
   uint64_t m_nextOrder = 0;
+  MessageHandler* m_applicationHandler = nullptr;
 };
+
+// The process-wide MessageManager, which lives until the process ends. The game defines it (as
+// the test programs do).
+MessageManager* GetMessageManager();

@@ -6,11 +6,11 @@
 
 #include "app/ErrorReport.h"
 #include "app/LogMessage.h"
+#include "core/Color.h"
 #include "core/GeometryText.h"
 #include "core/InterpolationCurve.h"
 #include "core/Serializers.h"
 #include "core/TextFormat.h"
-#include "graphics/Color.h"
 
 namespace {
 

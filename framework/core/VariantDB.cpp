@@ -2,20 +2,12 @@
 
 #include <cstring>
 
-#include "app/ErrorReport.h"
-#include "app/LogMessage.h"
-#include "app/SaveFolder.h"
 #include "core/ByteReader.h"
 #include "core/VariantList.h"
-#include "file/FileFunctions.h"
 
 namespace {
 
 constexpr uint32_t kFileVersion = 1;
-
-std::string StorePath(const std::string& fileName, bool inSaveFolder) {
-  return inSaveFolder ? GetSaveFolderPath() + fileName : fileName;
-}
 
 }  // namespace
 
@@ -106,30 +98,6 @@ Variant* VariantDB::NextVarAtCursor(std::string& name) {
   return variable;
 }
 
-bool VariantDB::Load(const std::string& fileName, bool* fileFound, bool inSaveFolder) {
-  return LoadFile(StorePath(fileName, inSaveFolder), fileFound);
-}
-
-bool VariantDB::LoadFile(const std::string& path, bool* fileFound) {
-  std::unique_ptr<uint8_t[]> bytes;
-  int32_t size = 0;
-  switch (ReadWholeFile(path, bytes, size)) {
-    case FileReadResult::kCannotOpen:
-      if (fileFound != nullptr) {
-        *fileFound = false;
-      }
-      return true;
-    case FileReadResult::kReadFailed:
-    case FileReadResult::kOutOfMemory: LogMessage("Unable to read %s", path.c_str()); return false;
-    case FileReadResult::kRead: break;
-  }
-  if (!LoadFromMemory(bytes.get(), static_cast<size_t>(size))) {
-    LogMessage("%s is empty, damaged or cut short", path.c_str());
-    return false;
-  }
-  return true;
-}
-
 bool VariantDB::LoadFromMemory(const void* data, size_t size) {
   if (size == 0 || static_cast<const uint8_t*>(data)[0] != kFileVersion) {
     return false;
@@ -181,13 +149,4 @@ std::vector<uint8_t> VariantDB::SaveToMemory() const {
   }
   image.resize(image.size() + 4);  // the end marker, 0
   return image;
-}
-
-bool VariantDB::Save(const std::string& fileName, bool inSaveFolder) const {
-  const std::vector<uint8_t> image = SaveToMemory();
-  if (!WriteFileReplacing(StorePath(fileName, inSaveFolder), image.data(), image.size())) {
-    ReportError("Unable to save data");
-    return false;
-  }
-  return true;
 }

@@ -52,7 +52,8 @@ public:
   //   record: kind u32 (the VariantKind number), name length u32, name bytes, value:
   //     text: length u32 + bytes; the fixed kinds: their VariantKindSize bytes.
   // Loading assigns into the variables (firing each once); names the file lacks keep their
-  // values.
+  // values. Load, LoadFile and Save reach the disk, so the file layer defines them
+  // (file/VariantDBFile.cpp).
 
   // Loads the file from the save folder (inSaveFolder) or from the path as given.
   bool Load(const std::string& fileName, bool* fileFound, bool inSaveFolder);

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 
-#include "app/BaseApp.h"
+#include "app/AppClock.h"
 #include "app/ErrorReport.h"
-#include "app/GameServices.h"
 #include "core/MessageManager.h"
 #include "core/VariantList.h"
+
+namespace {
+
+VoidSignal* g_videoReadySignal = nullptr;
+
+}  // namespace
 
 Entity::Entity(std::string name) : m_name(std::move(name)) {
   Connect(*GetFunction("OnDelete"), [this](VariantList* arguments) { OnDeleteHandler(arguments); });
@@ -237,8 +242,8 @@ void Entity::EnableRecreateSelf() {
     Connect(*GetFunction("RecreateSelf"), [this](VariantList* arguments) { OnRecreateSelf(arguments); });
     m_recreateFunctionConnected = true;
   }
-  if (!m_recreateConnection.connected()) {
-    m_recreateConnection = GetApp()->VideoReadySignal().connect([this] { QueueRecreateSelf(); });
+  if (!m_recreateConnection.connected() && g_videoReadySignal != nullptr) {
+    m_recreateConnection = g_videoReadySignal->connect([this] { QueueRecreateSelf(); });
   }
 }
 
@@ -254,6 +259,8 @@ void Entity::OnRecreateSelf(VariantList*) {
   GetMessageManager()->QueueCallEntityFunction(this, 0, "OnDelete", &arguments, AppGameTickRunning());
   RecreateSelf();
 }
+
+void SetVideoReadySignal(VoidSignal* signal) { g_videoReadySignal = signal; }
 
 void AccumulateParentOffsets(Entity* entity, Vec2& offset) {
   for (; entity != nullptr; entity = entity->GetParent()) {

@@ -112,8 +112,8 @@ public:
   void RemoveAllComponents();
 
   // Rebuilding after a video-mode change: from now on every VideoReadySignal of the application
-  // queues "RecreateSelf", which queues this entity's "OnDelete" and calls RecreateSelf, whose
-  // override builds a fresh copy under the same parent.
+  // (see SetVideoReadySignal) queues "RecreateSelf", which queues this entity's "OnDelete" and
+  // calls RecreateSelf, whose override builds a fresh copy under the same parent.
   void EnableRecreateSelf();
   void DisableRecreateSelf();
   virtual void RecreateSelf() {}
@@ -140,6 +140,10 @@ private:
   bool m_recreateFunctionConnected = false;
   int32_t m_guiKind = ENTITY_GUI_KIND_NONE;
 };
+
+// The application's VideoReadySignal, which EnableRecreateSelf connects to; the application
+// installs it while it lives (null: none, and EnableRecreateSelf connects nothing).
+void SetVideoReadySignal(VoidSignal* signal);
 
 // Adds the "pos2d" of the entity and of each ancestor that has one (as a Vec2) to the offset;
 // alignment is not applied.

@@ -6,6 +6,7 @@
 
 #include "app/LogMessage.h"
 #include "app/SaveFolder.h"
+#include "core/ByteUtils.h"
 #include "file/FileSourceList.h"
 #include "file/File_Default.h"
 #include "platform/FileSystem.h"
@@ -85,4 +86,13 @@ std::unique_ptr<uint8_t[]> LoadFileToMemoryEx(const std::string& name, uint32_t&
 
 std::unique_ptr<uint8_t[]> LoadFileToMemory(const std::string& name, uint32_t& size, bool) {
   return LoadFileToMemoryEx(name, size, false, false);
+}
+
+uint32_t HashFileContents(const std::string& name) {
+  std::unique_ptr<uint8_t[]> bytes;
+  int32_t size = 0;
+  if (ReadWholeFile(name, bytes, size) != FileReadResult::kRead) {
+    return 0;
+  }
+  return HashBytes(bytes.get(), size);
 }

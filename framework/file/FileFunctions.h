@@ -33,3 +33,6 @@ std::unique_ptr<uint8_t[]> LoadFileToMemoryEx(const std::string& name, uint32_t&
                                               bool addPrefix);
 // LoadFileToMemoryEx of the path as given; the flag has no effect.
 std::unique_ptr<uint8_t[]> LoadFileToMemory(const std::string& name, uint32_t& size, bool flag);
+
+// HashBytes of the file's bytes; 0 when it cannot be read.
+uint32_t HashFileContents(const std::string& name);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "graphics/Color.h"
+#include "core/Color.h"
 
 class RenderBatcher;
 

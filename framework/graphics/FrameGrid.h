@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "core/Color.h"
 #include "core/Vec2.h"
-#include "graphics/Color.h"
 
 class RenderBatcher;
 

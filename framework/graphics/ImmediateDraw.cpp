@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/BaseApp.h"
-#include "app/GameServices.h"
 #include "graphics/RenderDevice.h"
 #include "graphics/RenderStacks.h"
 #include "graphics/gpu/Gpu.h"
@@ -18,11 +16,6 @@ constexpr uint64_t kLineState = gpu::kStateWriteRgb | gpu::kStateWriteA | gpu::k
                                 gpu::kStateBlendAlpha | gpu::kStatePtLines | gpu::kStateLineAa;
 static_assert(kFillState == 0x000100400656500F, "the filled-rectangle state");
 static_assert(kLineState == 0x020200400656500F, "the line state");
-
-bool PixelSnapping() {
-  const BaseApp* app = GetAppIfCreated();
-  return app != nullptr && app->GetPixelSnap();
-}
 
 // Submits the points as a ColorFill draw with the state.
 template <size_t N>
@@ -44,7 +37,7 @@ void DrawColored(const float (&points)[N][3], uint64_t state, PackedColor color,
 
 void FillRectWithColor(PackedColor color, float x, float y, float w, float h, float rotation,
                        const Vec2& centre) {
-  if (PixelSnapping()) {
+  if (IsPixelSnapping()) {
     x = std::ceil(x);
     y = std::ceil(y);
     w = std::ceil(w);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/Color.h"
 #include "core/Rect.h"
 #include "core/Vec2.h"
-#include "graphics/Color.h"
 #include "graphics/RectI.h"
 
 // Untextured rectangles, outlines and lines, each drawn at once with the "ColorFill" program,

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/Color.h"
 #include "core/Rect.h"
-#include "graphics/Color.h"
 #include "graphics/FrameGrid.h"
 #include "graphics/RectI.h"
 

@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "app/BaseApp.h"
-#include "app/GameServices.h"
 #include "app/LogMessage.h"
 #include "graphics/RenderStacks.h"
 #include "graphics/ScreenMetrics.h"
@@ -24,6 +22,8 @@ struct RenderDevice {
   float viewWidth = 0;
   float viewHeight = 0;
   Mat4 colorTransform;  // zero until set
+  uint16_t vendorId = 0;
+  bool pixelSnap = false;
 };
 
 RenderDevice g_device;
@@ -68,7 +68,7 @@ bool InitRenderDevice(int32_t width, int32_t height, int32_t rendererType) {
   if (!gpu::Init(init)) {
     return false;
   }
-  GetApp()->SetGpuVendorId(gpu::GetCaps().vendorId);
+  g_device.vendorId = gpu::GetCaps().vendorId;
 
   BuildLayouts();
 
@@ -105,6 +105,11 @@ void ShutdownRenderDevice() {
   }
   gpu::Shutdown();
 }
+
+uint16_t GetRenderDeviceVendorId() { return g_device.vendorId; }
+void SetRenderDeviceVendorId(uint16_t vendorId) { g_device.vendorId = vendorId; }
+bool IsPixelSnapping() { return g_device.pixelSnap; }
+void SetPixelSnapping(bool snap) { g_device.pixelSnap = snap; }
 
 const gpu::VertexLayout& PositionLayout() { return g_device.position; }
 const gpu::VertexLayout& PositionTexLayout() { return g_device.positionTex; }

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
+#include "core/Color.h"
 #include "core/Mat4.h"
 #include "core/Vec2.h"
-#include "graphics/Color.h"
 #include "graphics/gpu/Gpu.h"
 
 // The render device: starts and stops the GPU layer for the main window, owns the four vertex
@@ -27,12 +27,21 @@ enum class RenderUniform {
 };
 
 // Starts the GPU layer (on the window given to gpu::SetPlatformData) with a back buffer of
-// width x height, stores the GPU's vendor id in the application, and builds the layouts,
-// programs, uniforms and view 0 (the whole back buffer, sequential). A renderer type the
-// layer lacks falls back to OpenGL. False when the GPU layer does not start.
+// width x height, stores the GPU's vendor id, and builds the layouts, programs, uniforms and
+// view 0 (the whole back buffer, sequential). A renderer type the layer lacks falls back to
+// OpenGL. False when the GPU layer does not start.
 bool InitRenderDevice(int32_t width, int32_t height, int32_t rendererType);
 // Destroys the uniforms and programs, then stops the GPU layer.
 void ShutdownRenderDevice();
+
+// The GPU's PCI vendor id as InitRenderDevice stored it; 0 before. BaseApp::GetGpuVendorId and
+// SetGpuVendorId reach it.
+uint16_t GetRenderDeviceVendorId();
+void SetRenderDeviceVendorId(uint16_t vendorId);
+// While set, drawing rounds positions up to whole pixels; the game sets it through
+// BaseApp::SetPixelSnap.
+bool IsPixelSnapping();
+void SetPixelSnapping(bool snap);
 
 // Vertex layouts (position, texture coordinates and colour are floats, floats and bytes):
 const gpu::VertexLayout& PositionLayout();           // position; 12 bytes
@@ -64,5 +73,5 @@ void SetDrawRotation(float degrees, const Vec2& centre);
 float GetOrientationDegrees();
 
 // Back to the state at process start: the device stopped, both clip stacks empty, no cached
-// view, a zero colour transform (the test harness calls it).
+// view, a zero colour transform, vendor id 0, no pixel snapping (the test harness calls it).
 void ResetRenderDeviceState();

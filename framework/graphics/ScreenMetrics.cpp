@@ -1,9 +1,6 @@
 #include "graphics/ScreenMetrics.h"
 
-#include "app/BaseApp.h"
 #include "app/EmulatedPlatform.h"
-#include "app/GameServices.h"
-#include "core/VariantList.h"
 
 namespace {
 
@@ -20,6 +17,8 @@ struct ScreenMetrics {
 };
 
 ScreenMetrics g_screen;
+// Kept apart from the metrics, which the harness resets while an application lives.
+ScreenListener g_listener;
 
 // The density rules, in order: a later rule that matches replaces the value of an earlier one,
 // except that the three marked "final" end the search.
@@ -79,8 +78,8 @@ void SetupScreenInfo(int32_t width, int32_t height, int32_t orientation) {
   g_screen.width = width;
   g_screen.height = height;
   g_screen.orientation = stored;
-  if (IsAppAlive()) {
-    GetApp()->ScreenSizeChanged();
+  if (g_listener.sizeChanged) {
+    g_listener.sizeChanged();
   }
 }
 
@@ -122,13 +121,13 @@ void SetKeyboardActive(bool active) {
     return;
   }
   g_screen.keyboardActive = active;
-  if (IsAppAlive()) {
-    VariantList arguments;
-    arguments[0].SetUInt32(active ? 1 : 0);
-    GetApp()->KeyboardActiveSignal()(&arguments);
+  if (g_listener.keyboardActiveChanged) {
+    g_listener.keyboardActiveChanged(active);
   }
 }
 
 void SetVideoModeSizeSource(std::function<Vec2i()> source) { g_screen.videoModeSize = std::move(source); }
+
+void SetScreenListener(ScreenListener listener) { g_listener = std::move(listener); }
 
 void ResetScreenMetrics() { g_screen = ScreenMetrics(); }

@@ -14,8 +14,7 @@
 // Orientation: 1 upright, 2 upside down, 3 and 4 sideways (turned -90 and +90 degrees).
 
 // Stores the screen size and orientation (the forced orientation, when set, replaces the
-// argument), copies the video mode's size as the physical size, and tells the living
-// application through BaseApp::ScreenSizeChanged.
+// argument), copies the video mode's size as the physical size, and tells the listener.
 void SetupScreenInfo(int32_t width, int32_t height, int32_t orientation);
 
 int32_t GetScreenWidth();
@@ -51,9 +50,16 @@ int32_t EstimateScreenDPI();
 
 // Whether the on-screen keyboard is marked as shown.
 bool IsKeyboardActive();
-// Stores a changed flag and fires the application's KeyboardActiveSignal with [0] the flag as
-// uint32; an unchanged flag does nothing.
+// Stores a changed flag and tells the listener; an unchanged flag does nothing.
 void SetKeyboardActive(bool active);
+
+// Who hears of changes: the living application installs itself (BaseApp::ScreenSizeChanged, and
+// its KeyboardActiveSignal with [0] the flag as uint32). Either function may be empty.
+struct ScreenListener {
+  std::function<void()> sizeChanged;
+  std::function<void(bool active)> keyboardActiveChanged;
+};
+void SetScreenListener(ScreenListener listener);
 
 // Where SetupScreenInfo reads the video mode's size; the video-mode manager installs itself
 // here. Without a source the physical size stays as it was.

@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-#include "app/BaseApp.h"
-#include "core/Message.h"
+#include "app/AppClock.h"
 
 float SineOfCycle(int32_t period, uint32_t t) {
   if (period == 0) {

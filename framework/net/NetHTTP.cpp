@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/BaseApp.h"
+#include "app/AppClock.h"
 #include "app/SaveFolder.h"
 #include "net/NetSocketFactory.h"
 #include "net/NetSocket_Common.h"

@@ -1,9 +1,6 @@
 #include "platform/FileSystem.h"
 
 #include <algorithm>
-#include <vector>
-
-#include "core/TextUtils.h"
 
 std::string GetAppBaseDirectory() { return GetExecutableDirectory(); }
 
@@ -15,12 +12,13 @@ void CreateDirectoryChain(const std::string& base, const std::string& relative) 
   if (!root.empty() && root.back() != '/') {
     root += '/';
   }
-  std::string levels;
-  for (const std::string& piece : SplitText(rest, "/")) {
-    if (!levels.empty()) {
-      levels += '/';
-    }
-    levels += piece;
-    MakeDirectory(root + levels);
+  if (rest.empty()) {
+    return;
   }
+  // Each level in turn: "a", then "a/b", then "a/b/c".
+  size_t end = 0;
+  do {
+    end = rest.find('/', end);
+    MakeDirectory(root + rest.substr(0, end));
+  } while (end++ != std::string::npos);
 }

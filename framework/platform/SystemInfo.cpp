@@ -1,17 +1,28 @@
 #include "platform/SystemInfo.h"
 
+#include <cctype>
 #include <ctime>
 
-#include "core/TextUtils.h"
+namespace {
+
+// Locale codes are ASCII; the program never leaves the "C" locale, where tolower maps A-Z only.
+std::string Lowered(std::string text) {
+  for (char& c : text) {
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return text;
+}
+
+}  // namespace
 
 std::string MakeLocaleCode(const std::string& language, const std::string& country) {
-  const std::string code = ToLowerText(language + "_" + country);
+  const std::string code = Lowered(language + "_" + country);
   return code.size() == 5 ? code : "en_us";
 }
 
 std::string LocaleCountryCode() {
   const std::string code = GetSystemLocaleCode();
-  return code.size() == 5 ? ToLowerText(code.substr(3)) : "00";
+  return code.size() == 5 ? Lowered(code.substr(3)) : "00";
 }
 
 void GetLocalDateTimeParts(int32_t& month, int32_t& day, int32_t& year, int32_t& hour, int32_t& minute,

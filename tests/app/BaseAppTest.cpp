@@ -6,7 +6,9 @@
 
 #include "app/BaseApp.h"
 #include "app/EmulatedPlatform.h"
+#include "app/ErrorReport.h"
 #include "app/GameServices.h"
+#include "app/LogMessage.h"
 #include "audio/AudioManager.h"
 #include "core/MessageManager.h"
 #include "core/ResourceManager.h"
@@ -15,6 +17,7 @@
 #include "entity/Entity.h"
 #include "font/TextFont.h"
 #include "graphics/RenderBatcher.h"
+#include "graphics/ScreenMetrics.h"
 #include "support/CallTrace.h"
 #include "support/FakeAudioManager.h"
 #include "support/LogCapture.h"
@@ -111,6 +114,20 @@ TEST(BaseApp, ShutdownClearsTheAliveFlagAndDeletesTheTree) {
   EXPECT_EQ(GetAppIfCreated(), nullptr);
   EXPECT_EQ(AppTickMs(TIMER_GAME), 0u);
   EXPECT_EQ(AppGameTickRunning(), 0u);
+}
+
+TEST(BaseApp, AfterShutdownTheLowerLayersReachNoApplication) {
+  InitTestApp();
+  ShutdownTestApp();
+  GetMessageManager()->QueueGUIMessageXY(GUI_MESSAGE_VIDEO_READY, 0, 0, 0, TIMER_SYSTEM);
+  GetMessageManager()->Update();
+  LogMessage("after shutdown");
+  ReportError("after shutdown");
+  SetupScreenInfo(800, 600, 1);
+  SetKeyboardActive(true);
+  Entity orphan("orphan");
+  orphan.EnableRecreateSelf();
+  EXPECT_EQ(GetAppIfCreated(), nullptr) << "nothing below the application makes a new one";
 }
 
 namespace {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/BaseApp.h"
 #include "app/ErrorReport.h"
 #include "app/GameServices.h"
+#include "app/LogMessage.h"
 #include "support/LogCapture.h"
 
 TEST(ErrorReport, ReportErrorLogsAndRaisesTheErrorFlag) {
@@ -33,4 +35,19 @@ TEST(ErrorReport, OutsideTextIsNeverAFormatAndLongReportsAreCut) {
   EXPECT_EQ(log.Lines()[0], "ERROR: 100% %s %n %d");
   EXPECT_EQ(log.Lines()[1], "(ERROR) %s:1: %n");
   EXPECT_EQ(log.Lines()[2], "ERROR: " + std::string(4095, 'x'));
+}
+
+TEST(ErrorReport, WithoutAnApplicationReportsGoToTheInstalledSinks) {
+  static std::vector<std::string> lines;
+  static int raised = 0;
+  SetLogSink([](const char* line) { lines.emplace_back(line); });
+  SetErrorSink([] { ++raised; });
+  ReportError("x %d", 5);
+  LogWithSource("WARNING", "InitVideo", 1183, "%s", "text");
+  SetErrorSink(nullptr);
+  SetLogSink(nullptr);
+  ReportError("unheard");
+  EXPECT_EQ(lines, (std::vector<std::string>{"ERROR: x 5", "(WARNING) InitVideo:1183: text"}));
+  EXPECT_EQ(raised, 2);
+  EXPECT_EQ(GetAppIfCreated(), nullptr);
 }

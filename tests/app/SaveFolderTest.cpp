@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "app/GameServices.h"
 #include "app/LogMessage.h"
 #include "app/SaveFolder.h"
 

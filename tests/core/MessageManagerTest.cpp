@@ -3,14 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "app/AppClock.h"
 #include "app/BaseApp.h"
 #include "app/GameServices.h"
+#include "app/GameTimer.h"
 #include "core/MessageManager.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
 #include "support/CallTrace.h"
 #include "support/LogCapture.h"
 #include "support/TestApp.h"
+#include "support/TestClock.h"
 
 namespace {
 
@@ -369,6 +372,31 @@ TEST_F(MessageManagerTest, SystemAndGuiMessagesReachTheApplicationWithTheirField
     EXPECT_EQ(seen[i].secondText, expected[i].secondText);
     EXPECT_EQ(seen[i].value, expected[i].value);
   }
+}
+
+TEST(MessageManagerWithoutApplication, DeliversToTheRegisteredHandlerByTheInstalledClock) {
+  struct Recorder : MessageHandler {
+    void HandleMessage(const Message& message) override { types.push_back(message.GetType()); }
+    std::vector<int32_t> types;
+  } handler;
+  GameTimer timer;
+  timer.Restart();
+  SetAppGameTimer(&timer);
+  MessageManager messages;
+  messages.QueueGUIMessageXY(GUI_MESSAGE_TAB, 0, 0, 0, TIMER_SYSTEM);
+  messages.QueueSystemMessage(SYSTEM_MESSAGE_PLAY_SOUND, "audio/click.wav", 10, TIMER_SYSTEM);
+  messages.Update();
+  EXPECT_TRUE(handler.types.empty()) << "no handler registered yet";
+
+  messages.SetApplicationHandler(&handler);
+  messages.Update();
+  EXPECT_EQ(handler.types, std::vector<int32_t>{GUI_MESSAGE_TAB});
+  TestClock::Advance(10);
+  timer.Update();
+  messages.Update();
+  EXPECT_EQ(handler.types, (std::vector<int32_t>{GUI_MESSAGE_TAB, SYSTEM_MESSAGE_PLAY_SOUND}));
+  SetAppGameTimer(nullptr);
+  EXPECT_EQ(GetAppIfCreated(), nullptr);
 }
 
 TEST_F(MessageManagerTest, NothingIsDeliveredAfterShutdown) {

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "app/BaseApp.h"
-#include "app/GameServices.h"
 #include "core/MessageManager.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"

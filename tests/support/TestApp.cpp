@@ -1,6 +1,7 @@
 #include "support/TestApp.h"
 
 #include "app/GameServices.h"
+#include "app/SaveFolder.h"
 #include "audio/AudioManager.h"
 #include "core/MessageManager.h"
 #include "support/TestClock.h"

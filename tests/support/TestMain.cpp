@@ -2,7 +2,6 @@
 
 #include "app/ButtonCallbackRegistry.h"
 #include "app/EmulatedPlatform.h"
-#include "app/GameServices.h"
 #include "app/PlatformState.h"
 #include "app/SlotRecordPool.h"
 #include "app/TextSlots.h"

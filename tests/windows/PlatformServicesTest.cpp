@@ -5,7 +5,6 @@
 
 #include <windows.h>
 
-#include "app/GameServices.h"
 #include "app/LogMessage.h"
 #include "app/SaveFolder.h"
 #include "platform/Clipboard.h"

@@ -52,7 +52,7 @@ void VorbisFree(void* memory) {
 #define STB_VORBIS_NO_PUSHDATA_API
 #define malloc(size) VorbisMalloc(size)
 #define free(memory) VorbisFree(memory)
-#include "stb/stb_vorbis.h"
+#include <stb/stb_vorbis.h>
 #undef malloc
 #undef free
 

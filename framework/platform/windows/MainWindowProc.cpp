@@ -8,7 +8,6 @@
 #include "app/WindowSizing.h"
 #include "app/BaseApp.h"
 #include "app/ErrorReport.h"
-#include "app/GameServices.h"
 #include "app/KeyTranslation.h"
 #include "app/LogMessage.h"
 #include "app/PlatformState.h"

@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/TextFormat.h"
-
 namespace {
 
 // A deeper stack is cut: a runaway recursion must not make the report endless.
@@ -22,7 +20,7 @@ void AppendPathPart(char* path, size_t size, const char* part) {
     return;
   }
   const size_t length = std::strlen(path);
-  FormatToBuffer(path + length, size - length, "%s%s", length > 0 ? ";" : "", part);
+  std::snprintf(path + length, size - length, "%s%s", length > 0 ? ";" : "", part);
 }
 
 // The folder part of a file path, without the last separator.
@@ -140,7 +138,7 @@ void StackWalker::Describe(Frame& frame) {
     symbol->MaxNameLen = sizeof frame.symbol - 1;
     DWORD64 displacement = 0;
     if (SymFromAddr(m_process, frame.address, &displacement, symbol)) {
-      FormatToBuffer(frame.symbol, sizeof frame.symbol, "%s", symbol->Name);
+      std::snprintf(frame.symbol, sizeof frame.symbol, "%s", symbol->Name);
       frame.symbolOffset = displacement;
     }
   }
@@ -149,7 +147,7 @@ void StackWalker::Describe(Frame& frame) {
     line.SizeOfStruct = sizeof line;
     DWORD displacement = 0;
     if (SymGetLineFromAddr64(m_process, frame.address, &displacement, &line) && line.FileName != nullptr) {
-      FormatToBuffer(frame.file, sizeof frame.file, "%s", line.FileName);
+      std::snprintf(frame.file, sizeof frame.file, "%s", line.FileName);
       frame.line = line.LineNumber;
     }
   }
@@ -157,7 +155,7 @@ void StackWalker::Describe(Frame& frame) {
     IMAGEHLP_MODULE64 module = {};
     module.SizeOfStruct = sizeof module;
     if (SymGetModuleInfo64(m_process, frame.address, &module)) {
-      FormatToBuffer(frame.module, sizeof frame.module, "%s", module.ModuleName);
+      std::snprintf(frame.module, sizeof frame.module, "%s", module.ModuleName);
     }
   }
 }
@@ -173,11 +171,11 @@ void StackWalker::ReportModuleLoaded(const char* path, DWORD64 base, DWORD size)
 void StackWalker::ReportFrame(const Frame& frame) {
   char offset[24] = "";
   if (frame.symbol[0] != '\0') {
-    FormatToBuffer(offset, sizeof offset, "+0x%llx", static_cast<unsigned long long>(frame.symbolOffset));
+    std::snprintf(offset, sizeof offset, "+0x%llx", static_cast<unsigned long long>(frame.symbolOffset));
   }
   char source[sizeof frame.file + 16] = "";
   if (frame.file[0] != '\0') {
-    FormatToBuffer(source, sizeof source, " (%s:%lu)", frame.file, frame.line);
+    std::snprintf(source, sizeof source, " (%s:%lu)", frame.file, frame.line);
   }
   WriteLine("#%-3d 0x%016llx %s!%s%s%s", frame.index, static_cast<unsigned long long>(frame.address),
             frame.module[0] != '\0' ? frame.module : "?", frame.symbol[0] != '\0' ? frame.symbol : "?",

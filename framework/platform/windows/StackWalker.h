@@ -4,8 +4,6 @@
 
 #include <cstdint>
 
-#include "core/TextFormat.h"
-
 // Walks a thread's stack over the debug-help library and describes it in text lines: the
 // symbol search path, the loaded modules, then one line per frame. Each line goes to
 // WriteTraceText, ending in CR LF; subclasses choose where the lines go.
@@ -57,7 +55,7 @@ private:
   static BOOL CALLBACK OnModuleEnumerated(PCSTR path, DWORD64 base, ULONG size, PVOID walker);
   void Describe(Frame& frame);
   // Formats one line, adds CR LF and hands it to WriteTraceText.
-  void WriteLine(const char* format, ...) CORVEL_PRINTF_FORMAT(2, 3);
+  void WriteLine(const char* format, ...) __attribute__((format(gnu_printf, 2, 3)));
 
   uint32_t m_options;
   const char* m_symbolPath;

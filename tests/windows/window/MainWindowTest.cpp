@@ -11,6 +11,7 @@
 #include "app/GameServices.h"
 #include "app/MainLoop.h"
 #include "app/PlatformState.h"
+#include "app/SaveFolder.h"
 #include "app/VideoModeManager.h"
 #include "core/MessageManager.h"
 #include "graphics/RenderDevice.h"

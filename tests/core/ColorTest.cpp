@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "graphics/Color.h"
+#include "core/Color.h"
 
 TEST(Color, LerpColorBlendsEachByteAndTruncates) {
   EXPECT_EQ(LerpColor(0x000000FF, 0xFFFFFFFF, 0.5f), 0x7F7F7FFFu);

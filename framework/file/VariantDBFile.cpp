@@ -1,0 +1,48 @@
+// The disk half of VariantDB (declared in core/VariantDB.h): the store itself knows only the
+// file's bytes, and reaches the disk through the file layer.
+#include "app/ErrorReport.h"
+#include "app/LogMessage.h"
+#include "app/SaveFolder.h"
+#include "core/VariantDB.h"
+#include "file/FileFunctions.h"
+
+namespace {
+
+std::string StorePath(const std::string& fileName, bool inSaveFolder) {
+  return inSaveFolder ? GetSaveFolderPath() + fileName : fileName;
+}
+
+}  // namespace
+
+bool VariantDB::Load(const std::string& fileName, bool* fileFound, bool inSaveFolder) {
+  return LoadFile(StorePath(fileName, inSaveFolder), fileFound);
+}
+
+bool VariantDB::LoadFile(const std::string& path, bool* fileFound) {
+  std::unique_ptr<uint8_t[]> bytes;
+  int32_t size = 0;
+  switch (ReadWholeFile(path, bytes, size)) {
+    case FileReadResult::kCannotOpen:
+      if (fileFound != nullptr) {
+        *fileFound = false;
+      }
+      return true;
+    case FileReadResult::kReadFailed:
+    case FileReadResult::kOutOfMemory: LogMessage("Unable to read %s", path.c_str()); return false;
+    case FileReadResult::kRead: break;
+  }
+  if (!LoadFromMemory(bytes.get(), static_cast<size_t>(size))) {
+    LogMessage("%s is empty, damaged or cut short", path.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool VariantDB::Save(const std::string& fileName, bool inSaveFolder) const {
+  const std::vector<uint8_t> image = SaveToMemory();
+  if (!WriteFileReplacing(StorePath(fileName, inSaveFolder), image.data(), image.size())) {
+    ReportError("Unable to save data");
+    return false;
+  }
+  return true;
+}
