@@ -2,6 +2,8 @@
 
 #include "app/GameServices.h"
 #include "app/LogMessage.h"
+#include "audio/AudioManager.h"
+#include "core/Message.h"
 #include "graphics/ImmediateDraw.h"
 #include "graphics/ScreenMetrics.h"
 #include "platform/windows/ClientStackTrace.h"
@@ -10,6 +12,9 @@ namespace {
 
 constexpr float kFrameRateLimit = 60;
 constexpr char kSettingsFile[] = "save.dat";
+// Made by the build's WAV writer (tools/), beside the program.
+constexpr char kClickSound[] = "audio/click.wav";
+constexpr char kMusic[] = "audio/music.wav";
 
 // Colours: red, green and blue in the upper three bytes, alpha in the lowest.
 constexpr PackedColor kBackground = 0x382A1EFF;
@@ -59,6 +64,12 @@ bool App::Init() {
   GetClientStackTrace();
   SetFrameRateOverlay(true);
   RequestFrameRateLimit(kFrameRateLimit);
+  m_clickConnection = InputSignal().connect([](VariantList* event) {
+    if ((*event)[0].GetKind() == VARIANT_INT32 && (*event)[0].GetInt32() == GUI_MESSAGE_CLICK_START) {
+      GetAudioManager()->StartEffect(kClickSound);
+    }
+  });
+  GetAudioManager()->StartSound(kMusic, true, true, true, false);
   return true;
 }
 

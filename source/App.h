@@ -9,7 +9,8 @@
 
 // The sample game application: the least that a game built on the framework does. It keeps its
 // settings in "save.dat" in the save folder, binds the framework's three settings to them,
-// limits the frame rate, installs the crash reporter and draws a simple scene each frame.
+// limits the frame rate, installs the crash reporter, loops its music, plays a click when its
+// window is clicked and draws a simple scene each frame.
 class App : public BaseApp {
 public:
   App();
@@ -23,7 +24,8 @@ public:
 
   // Loads "save.dat" from the save folder.
   void BeforeVideoInit() override;
-  // Installs the crash reporter, shows the frame-rate line and limits the frame rate.
+  // Installs the crash reporter, shows the frame-rate line, limits the frame rate and starts the
+  // music.
   bool Init() override;
   void UpdateFrame() override;
   void RenderFrame() override;
@@ -37,4 +39,5 @@ private:
 
   VariantDB m_settings;
   boost::signals2::scoped_connection m_fullscreenConnection;
+  boost::signals2::scoped_connection m_clickConnection;
 };
