@@ -53,9 +53,17 @@ private:
   Record& m_record;
 };
 
-void InstallFakeDevice(FakeDevice::Record& record) {
-  SetAudioDeviceFactory([&record] { return std::make_unique<FakeDevice>(record); });
-}
+// The manager on a fake device, not yet started.
+class AudioManagerOnADevice : public ::testing::Test {
+protected:
+  void SetUp() override {
+    GetApp();
+    SetAudioDeviceFactory([this] { return std::make_unique<FakeDevice>(device); });
+  }
+
+  FakeDevice::Record device;
+  AudioManagerFMOD audio;
+};
 
 // The manager started on the no-sound output, with WAV fixtures in the save folder (played
 // without the base path) and the build's sounds beside the program (with it).
@@ -114,11 +122,7 @@ TEST(AudioManagerStartUp, WithoutADeviceItPlaysOnTheNoSoundOutput) {
   EXPECT_EQ(audio.GetAudioMemoryBytes(), 0);
 }
 
-TEST(AudioManagerStartUp, ADeviceIsOpenedAtItsOwnFormat) {
-  GetApp();
-  FakeDevice::Record device;
-  InstallFakeDevice(device);
-  AudioManagerFMOD audio;
+TEST_F(AudioManagerOnADevice, ADeviceIsOpenedAtItsOwnFormat) {
   ASSERT_TRUE(audio.StartUp());
   ASSERT_EQ(device.starts.size(), 1u);
   EXPECT_EQ(device.starts[0].sampleRate, 22050);
@@ -127,13 +131,9 @@ TEST(AudioManagerStartUp, ADeviceIsOpenedAtItsOwnFormat) {
   EXPECT_EQ(device.starts[0].bufferCount, 10);
 }
 
-TEST(AudioManagerStartUp, AFormatTheDeviceRefusesIsTriedAgainAt48000Stereo) {
-  GetApp();
+TEST_F(AudioManagerOnADevice, AFormatTheDeviceRefusesIsTriedAgainAt48000Stereo) {
   LogCapture log;
-  FakeDevice::Record device;
   device.refusals = {AudioResult::kOutputCreateBuffer};
-  InstallFakeDevice(device);
-  AudioManagerFMOD audio;
   ASSERT_TRUE(audio.StartUp());
   ASSERT_EQ(device.starts.size(), 2u);
   EXPECT_EQ(device.starts[1].sampleRate, 48000);
@@ -141,13 +141,9 @@ TEST(AudioManagerStartUp, AFormatTheDeviceRefusesIsTriedAgainAt48000Stereo) {
   EXPECT_TRUE(log.Contains("Audio error! (48)"));
 }
 
-TEST(AudioManagerStartUp, AnEngineThatCannotStartLeavesEveryCallANoOp) {
-  BaseApp* app = GetApp();
+TEST_F(AudioManagerOnADevice, AnEngineThatCannotStartLeavesEveryCallANoOp) {
   LogCapture log;
-  FakeDevice::Record device;
   device.refusals = {AudioResult::kOutputCreateBuffer, AudioResult::kOutputCreateBuffer};
-  InstallFakeDevice(device);
-  AudioManagerFMOD audio;
   EXPECT_FALSE(audio.StartUp());
   EXPECT_EQ(audio.GetSystem(), nullptr);
   EXPECT_TRUE(log.Contains("Audio error! (48)"));
@@ -173,7 +169,7 @@ TEST(AudioManagerStartUp, AnEngineThatCannotStartLeavesEveryCallANoOp) {
   audio.PurgeSoundCache(true, true, nullptr, 100, true);
   EXPECT_EQ(audio.GetAudioMemoryBytes(), 0);
   audio.ShutDown();
-  EXPECT_FALSE(app->GetErrorFlag());
+  EXPECT_FALSE(GetApp()->GetErrorFlag());
 }
 
 TEST_F(AudioManagerTest, CachedSoundsAreKeptOncePerName) {

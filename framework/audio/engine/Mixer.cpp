@@ -159,12 +159,10 @@ const Mixer::Channel* Mixer::Find(ChannelHandle handle) const {
 }
 
 AudioResult Mixer::Stop(ChannelHandle handle) {
-  Channel* channel = Find(handle);
-  if (channel == nullptr) {
-    return AudioResult::kInvalidHandle;
-  }
-  Free(*channel);
-  return AudioResult::kOk;
+  return WithChannel(handle, [this](Channel& channel) {
+    Free(channel);
+    return AudioResult::kOk;
+  });
 }
 
 AudioResult Mixer::IsPlaying(ChannelHandle handle, bool& playing) const {
@@ -173,75 +171,63 @@ AudioResult Mixer::IsPlaying(ChannelHandle handle, bool& playing) const {
 }
 
 AudioResult Mixer::SetVolume(ChannelHandle handle, float volume) {
-  Channel* channel = Find(handle);
-  if (channel == nullptr) {
-    return AudioResult::kInvalidHandle;
-  }
-  if (!std::isfinite(volume)) {
-    return AudioResult::kInvalidParam;
-  }
-  channel->volume = std::max(volume, 0.0f);
-  RetargetGains(*channel);
-  return AudioResult::kOk;
+  return WithChannel(handle, [this, volume](Channel& channel) {
+    if (!std::isfinite(volume)) {
+      return AudioResult::kInvalidParam;
+    }
+    channel.volume = std::max(volume, 0.0f);
+    RetargetGains(channel);
+    return AudioResult::kOk;
+  });
 }
 
 AudioResult Mixer::SetPan(ChannelHandle handle, float pan) {
-  Channel* channel = Find(handle);
-  if (channel == nullptr) {
-    return AudioResult::kInvalidHandle;
-  }
-  if (std::isnan(pan)) {
-    return AudioResult::kInvalidParam;
-  }
-  channel->pan = std::clamp(pan, -1.0f, 1.0f);
-  RetargetGains(*channel);
-  return AudioResult::kOk;
+  return WithChannel(handle, [this, pan](Channel& channel) {
+    if (std::isnan(pan)) {
+      return AudioResult::kInvalidParam;
+    }
+    channel.pan = std::clamp(pan, -1.0f, 1.0f);
+    RetargetGains(channel);
+    return AudioResult::kOk;
+  });
 }
 
 AudioResult Mixer::SetFrequency(ChannelHandle handle, float hertz) {
-  Channel* channel = Find(handle);
-  if (channel == nullptr) {
-    return AudioResult::kInvalidHandle;
-  }
-  if (!(hertz > 0) || !std::isfinite(hertz)) {
-    return AudioResult::kInvalidParam;
-  }
-  channel->step = StepFor(static_cast<double>(hertz) / m_outputRate);
-  return AudioResult::kOk;
+  return WithChannel(handle, [this, hertz](Channel& channel) {
+    if (!(hertz > 0) || !std::isfinite(hertz)) {
+      return AudioResult::kInvalidParam;
+    }
+    channel.step = StepFor(static_cast<double>(hertz) / m_outputRate);
+    return AudioResult::kOk;
+  });
 }
 
 AudioResult Mixer::SetPaused(ChannelHandle handle, bool paused) {
-  Channel* channel = Find(handle);
-  if (channel == nullptr) {
-    return AudioResult::kInvalidHandle;
-  }
-  channel->paused = paused;
-  return AudioResult::kOk;
+  return WithChannel(handle, [paused](Channel& channel) {
+    channel.paused = paused;
+    return AudioResult::kOk;
+  });
 }
 
 AudioResult Mixer::SetLoopCount(ChannelHandle handle, int32_t loopCount) {
-  Channel* channel = Find(handle);
-  if (channel == nullptr) {
-    return AudioResult::kInvalidHandle;
-  }
-  if (loopCount < -1) {
-    return AudioResult::kInvalidParam;
-  }
-  channel->loopCount = loopCount;
-  return AudioResult::kOk;
+  return WithChannel(handle, [loopCount](Channel& channel) {
+    if (loopCount < -1) {
+      return AudioResult::kInvalidParam;
+    }
+    channel.loopCount = loopCount;
+    return AudioResult::kOk;
+  });
 }
 
 AudioResult Mixer::SetPositionMs(ChannelHandle handle, uint32_t milliseconds) {
-  Channel* channel = Find(handle);
-  if (channel == nullptr) {
-    return AudioResult::kInvalidHandle;
-  }
-  const uint64_t frame = static_cast<uint64_t>(milliseconds) * channel->sound->GetSampleRate() / 1000;
-  if (frame >= channel->sound->GetLengthFrames()) {
-    return AudioResult::kInvalidPosition;
-  }
-  channel->position = frame << 32;
-  return AudioResult::kOk;
+  return WithChannel(handle, [milliseconds](Channel& channel) {
+    const uint64_t frame = static_cast<uint64_t>(milliseconds) * channel.sound->GetSampleRate() / 1000;
+    if (frame >= channel.sound->GetLengthFrames()) {
+      return AudioResult::kInvalidPosition;
+    }
+    channel.position = frame << 32;
+    return AudioResult::kOk;
+  });
 }
 
 AudioResult Mixer::GetPositionMs(ChannelHandle handle, uint32_t& milliseconds) const {
@@ -255,15 +241,13 @@ AudioResult Mixer::GetPositionMs(ChannelHandle handle, uint32_t& milliseconds) c
 }
 
 AudioResult Mixer::SetVolumeRamp(ChannelHandle handle, bool ramp) {
-  Channel* channel = Find(handle);
-  if (channel == nullptr) {
-    return AudioResult::kInvalidHandle;
-  }
-  channel->volumeRamp = ramp;
-  if (!ramp) {
-    RetargetGains(*channel);
-  }
-  return AudioResult::kOk;
+  return WithChannel(handle, [this, ramp](Channel& channel) {
+    channel.volumeRamp = ramp;
+    if (!ramp) {
+      RetargetGains(channel);
+    }
+    return AudioResult::kOk;
+  });
 }
 
 void Mixer::RetargetGains(Channel& channel) {

@@ -77,6 +77,12 @@ private:
 
   Channel* Find(ChannelHandle handle);
   const Channel* Find(ChannelHandle handle) const;
+  // The change's result on the handle's channel; kInvalidHandle when the handle is stale.
+  template <typename Change>
+  AudioResult WithChannel(ChannelHandle handle, Change change) {
+    Channel* channel = Find(handle);
+    return channel != nullptr ? change(*channel) : AudioResult::kInvalidHandle;
+  }
   Channel& ChannelForNewSound();
   void Free(Channel& channel);
   // Applies a changed volume or pan: at once, or over kRampFrames with volume ramping.
