@@ -60,8 +60,8 @@ public:
   virtual void SetChannelPositionMs(ChannelHandle /*channel*/, uint32_t /*milliseconds*/) {}
   // The DLS bank for MIDI music, under the base path.
   virtual void SetMidiSoundBank(const std::string& fileName) { m_midiSoundBank = fileName; }
-  // Sets the playing music's volume too.
-  virtual void SetMusicVolume(float volume) { m_musicVolume = volume; }
+  // Sets and keeps the music's volume; the silent manager ignores it.
+  virtual void SetMusicVolume(float /*volume*/) {}
   virtual float GetMusicVolume() { return m_musicVolume; }
   virtual void EnableSound(bool on) { m_soundEnabled = on; }
   // Around the application's background and foreground.

@@ -116,7 +116,11 @@ AudioResult AudioSystem::Release() {
 }
 
 AudioResult AudioSystem::GetMemoryStats(int64_t& currentBytes, int64_t& peakBytes) {
-  size_t bytes = m_mixer.GetMemoryBytes();
+  size_t bytes = 0;
+  Locked([&bytes](Mixer& mixer) {
+    bytes = mixer.GetMemoryBytes();
+    return AudioResult::kOk;
+  });
   for (const std::unique_ptr<Sound>& sound : m_sounds) {
     bytes += sound->GetMemoryBytes();
   }
