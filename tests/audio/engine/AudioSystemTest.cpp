@@ -100,7 +100,7 @@ TEST(AudioSystem, SettingsBelongBeforeInitAndSoundsAfterIt) {
   EXPECT_EQ(system.SetDspBufferSize(16, 4), AudioResult::kInvalidParam);
   EXPECT_EQ(system.SetDspBufferSize(1024, 1), AudioResult::kInvalidParam);
   EXPECT_EQ(system.Init(0), AudioResult::kInvalidParam);
-  EXPECT_EQ(system.SetDriver(0), AudioResult::kInvalidParam) << "the host build has no device";
+  EXPECT_EQ(system.SetDriver(0), AudioResult::kInvalidParam) << "test programs have no device";
 
   ASSERT_EQ(system.Init(2), AudioResult::kOk);
   EXPECT_EQ(system.Init(2), AudioResult::kInitialized);

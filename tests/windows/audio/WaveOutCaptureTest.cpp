@@ -36,6 +36,7 @@ std::vector<int16_t> ReadCapture() {
 
 TEST(WaveOutCapture, TheClickIsHeardWholeAndSilenceFollows) {
   std::remove(AUDIO_CAPTURE_FILE);
+  SetAudioDeviceFactory(nullptr);  // the platform's device: waveOut
   AudioManagerFMOD audio;
   ASSERT_TRUE(audio.StartUp());
   int32_t drivers = 0;

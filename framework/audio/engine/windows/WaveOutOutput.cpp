@@ -55,6 +55,9 @@ AudioResult WaveOutOutput::Start(int32_t driver, const OutputFormat& format, Mix
     waveOutPrepareHeader(m_device, &m_headers[i], sizeof(WAVEHDR));
     m_headers[i].dwFlags |= WHDR_DONE;  // free for the first mix
   }
+  // Held until every buffer is queued, so that playback starts with the whole latency in hand
+  // rather than running dry after the first buffer.
+  waveOutPause(m_device);
   m_stopping = false;
   m_failure = static_cast<int32_t>(AudioResult::kOk);
   m_thread = std::thread(&WaveOutOutput::MixerThread, this);
@@ -62,6 +65,7 @@ AudioResult WaveOutOutput::Start(int32_t driver, const OutputFormat& format, Mix
 }
 
 void WaveOutOutput::MixerThread() {
+  bool started = false;
   while (!m_stopping) {
     for (WAVEHDR& header : m_headers) {
       if ((header.dwFlags & WHDR_DONE) == 0) {
@@ -74,6 +78,10 @@ void WaveOutOutput::MixerThread() {
         m_failure = static_cast<int32_t>(AudioResult::kOutputDriverCall);
         header.dwFlags |= WHDR_DONE;
       }
+    }
+    if (!started) {
+      waveOutRestart(m_device);
+      started = true;
     }
     WaitForSingleObject(m_bufferDone, kWakeIntervalMs);
   }
