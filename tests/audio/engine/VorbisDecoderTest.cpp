@@ -93,6 +93,7 @@ TEST(VorbisDecoder, DamagedFilesAreRefusedWithALogLine) {
       {"cut in the headers", Bytes(ogg.begin(), ogg.begin() + 200), "comment header is cut short"},
       {"vendor length of 2 GB", patched(3, 7, {0xF0, 0xFF, 0xFF, 0x7F}), "lengths run past its end"},
       {"damaged setup header", patched(5, 0, {6}), "does not open"},
+      {"absurd rate", patched(1, 12, {0xFF, 0xFF, 0xFF, 0x7F}), "1 channels at 2147483647 Hz"},
   };
   for (const auto& test : cases) {
     LogCapture log;
