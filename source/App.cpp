@@ -25,10 +25,24 @@ constexpr PackedColor kBar = 0x4FB0F2FF;
 // A loop of the bar across the panel, in milliseconds of the game tick.
 constexpr uint32_t kBarPeriodMs = 4000;
 
+// The banner the advertising service is told about: size in pixels of the unscaled screen, and
+// placement.
+constexpr Vec2 kBannerSize(640, 100);
+constexpr int32_t kBannerPlacement = 2;
+
+// The B key buys this product.
+constexpr int32_t kBuyKey = 'B';
+constexpr char kBuyKeyProduct[] = "mv_quarn_gem_bag";
+
 App* g_app = nullptr;
 
 uint32_t ReadSize(Variant* setting) {
   return setting->GetKind() == VARIANT_UINT32 ? setting->GetUInt32() : 0;
+}
+
+void LogPurchaseResult(VariantList* list) {
+  LogMessage("Purchase of %s ended: result %u, %s", (*list)[2].GetText().c_str(), (*list)[0].GetUInt32(),
+             (*list)[1].GetText().c_str());
 }
 
 }  // namespace
@@ -44,6 +58,13 @@ App::App() {
   m_settings.VarByNameOrDefault("screenY", Variant(uint32_t(0)));
   m_fullscreenConnection = m_settings.VarByName("fullscreen")->ChangeSignal().connect([this](Variant*) {
     OnFullscreenSettingChanged();
+  });
+  m_iap.PurchaseFinishedSignal().connect(&LogPurchaseResult);
+  RawKeySignal().connect([this](VariantList* list) { OnRawKey(list); });
+  InputSignal().connect([](VariantList* event) {
+    if ((*event)[0].GetKind() == VARIANT_INT32 && (*event)[0].GetInt32() == GUI_MESSAGE_CLICK_START) {
+      GetAudioManager()->StartEffect(kClickSound);
+    }
   });
 }
 
@@ -64,28 +85,47 @@ bool App::Init() {
   GetClientStackTrace();
   SetFrameRateOverlay(true);
   RequestFrameRateLimit(kFrameRateLimit);
-  m_clickConnection = InputSignal().connect([](VariantList* event) {
-    if ((*event)[0].GetKind() == VARIANT_INT32 && (*event)[0].GetInt32() == GUI_MESSAGE_CLICK_START) {
-      GetAudioManager()->StartEffect(kClickSound);
-    }
-  });
   GetAudioManager()->StartSound(kMusic, true, true, true, false);
   return true;
+}
+
+void App::Buy(const std::string& productId) {
+  LogMessage("Buying %s", productId.c_str());
+  m_iap.BeginPurchase(productId, "");
 }
 
 void App::UpdateFrame() {
   BaseApp::UpdateFrame();
   SetPixelSnap(true);
+  m_iap.LoadConfig();
+  m_ads.SetBannerLayout(kBannerSize, kBannerPlacement);
+  m_ads.Update();
+  m_iap.Update();
 }
 
 void App::RenderFrame() {
   BaseApp::RenderFrame();
   DrawScene();
+  m_ads.DrawBannerArea();
 }
 
 void App::Shutdown() {
   SaveSettings();
+  m_iap.Shutdown();
   BaseApp::Shutdown();
+}
+
+void App::HandleMessage(const Message& message) {
+  BaseApp::HandleMessage(message);
+  m_ads.OnOSMessage(message);
+  m_iap.OnOSMessage(message);
+}
+
+void App::OnRawKey(VariantList* list) {
+  const bool pressed = (*list)[1].GetUInt32() == 1;
+  if (pressed && (*list)[0].GetUInt32() == static_cast<uint32_t>(kBuyKey)) {
+    Buy(kBuyKeyProduct);
+  }
 }
 
 void App::GameHook12(std::string& videoModeName) {

@@ -6,11 +6,14 @@
 
 #include "app/BaseApp.h"
 #include "core/VariantDB.h"
+#include "store/AdManager.h"
+#include "store/IAPManager.h"
 
 // The sample game application: the least that a game built on the framework does. It keeps its
 // settings in "save.dat" in the save folder, binds the framework's three settings to them,
-// limits the frame rate, installs the crash reporter, loops its music, plays a click when its
-// window is clicked and draws a simple scene each frame.
+// limits the frame rate, installs the crash reporter, runs the advertising and purchase services,
+// loops its music, plays a click when its window is clicked and draws a simple scene each frame.
+// The B key buys the gem bag; the answer is logged.
 class App : public BaseApp {
 public:
   App();
@@ -22,6 +25,12 @@ public:
   // file cannot be written.
   void SaveSettings();
 
+  AdManager& GetAdManager() { return m_ads; }
+  // Prices for display: GetIAPManager().FormatPrice(store name).
+  IAPManager& GetIAPManager() { return m_iap; }
+  // Starts buying the product; "Purchase of <id> ended: ..." is logged when the answer comes.
+  void Buy(const std::string& productId);
+
   // Loads "save.dat" from the save folder.
   void BeforeVideoInit() override;
   // Installs the crash reporter, shows the frame-rate line, limits the frame rate and starts the
@@ -29,15 +38,20 @@ public:
   bool Init() override;
   void UpdateFrame() override;
   void RenderFrame() override;
-  // Saves the settings, then the application ends.
+  // Saves the settings and ends the purchase service, then the application ends.
   void Shutdown() override;
+  // The platform's answers reach the advertising and purchase services this way.
+  void HandleMessage(const Message& message) override;
   // "SavedVideoMode" when the settings hold a window size ("screenX", "screenY").
   void GameHook12(std::string& videoModeName) override;
 
 private:
   void DrawScene();
 
+  void OnRawKey(VariantList* list);
+
   VariantDB m_settings;
   boost::signals2::scoped_connection m_fullscreenConnection;
-  boost::signals2::scoped_connection m_clickConnection;
+  AdManager m_ads;
+  IAPManager m_iap;
 };

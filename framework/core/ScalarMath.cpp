@@ -1,5 +1,7 @@
 #include "core/ScalarMath.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 void ClampInPlace(float& v, float min, float max) {
@@ -29,6 +31,20 @@ int32_t SignOfFloat(float x) {
     return 1;
   }
   return x < 0.0f ? -1 : 0;
+}
+
+int32_t TruncateToInt32(float x) {
+  if (std::isnan(x)) {
+    return 0;
+  }
+  // 2^31 is exact in a float; every float below it converts without overflow.
+  if (x >= 2147483648.0f) {
+    return INT32_MAX;
+  }
+  if (x <= -2147483648.0f) {
+    return INT32_MIN;
+  }
+  return static_cast<int32_t>(x);
 }
 
 int32_t PositiveModulo(int32_t a, int32_t b) {
