@@ -1,20 +1,10 @@
 # The sounds, made at build time by the host-built tools (tools/): the button click that the
-# framework plays, the sample program's music and the tests' fixtures. Programs load them from
-# "audio/" in their own folder; corvel_add_sounds_beside copies them there.
+# framework plays, the sample program's music and the tests' fixtures, in audio/ of the build
+# folder. Programs load them from "audio/" in their own folder; corvel_add_sounds_beside copies
+# them there.
 
-if(WIN32)
-  set(corvel_wav_writer ${CORVEL_HOST_TOOLS_DIR}/corvel_wav_writer)
-  set(corvel_ogg_encoder ${CORVEL_HOST_TOOLS_DIR}/corvel_ogg_encoder)
-  foreach(tool ${corvel_wav_writer} ${corvel_ogg_encoder})
-    if(NOT EXISTS ${tool})
-      message(FATAL_ERROR "The Windows build runs the host build's sound tools, and ${tool} is not there: "
-                          "build the host preset first (scripts/test does).")
-    endif()
-  endforeach()
-else()
-  set(corvel_wav_writer corvel_wav_writer)
-  set(corvel_ogg_encoder corvel_ogg_encoder)
-endif()
+corvel_host_tool(corvel_wav_writer corvel_wav_writer)
+corvel_host_tool(corvel_ogg_encoder corvel_ogg_encoder)
 
 set(corvel_sound_dir ${CMAKE_BINARY_DIR}/audio)
 set(corvel_sounds)
@@ -23,7 +13,6 @@ set(corvel_sounds)
 function(corvel_make_wav name rate amplitude)
   set(output ${corvel_sound_dir}/${name})
   add_custom_command(OUTPUT ${output}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${corvel_sound_dir}
     COMMAND ${corvel_wav_writer} ${output} ${rate} ${amplitude} ${ARGN}
     DEPENDS ${corvel_wav_writer}
     COMMENT "Writing sound ${name}")
@@ -51,15 +40,9 @@ add_custom_target(corvel_sounds DEPENDS ${corvel_sounds})
 # Puts the named sounds into "audio/" in the folder of a program (defined in the calling
 # directory).
 function(corvel_add_sounds_beside target)
-  set(copies)
+  set(files)
   foreach(name ${ARGN})
-    set(copy ${CMAKE_CURRENT_BINARY_DIR}/audio/${name})
-    add_custom_command(OUTPUT ${copy}
-      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${corvel_sound_dir}/${name} ${copy}
-      DEPENDS ${corvel_sound_dir}/${name})
-    list(APPEND copies ${copy})
+    list(APPEND files ${corvel_sound_dir}/${name})
   endforeach()
-  add_custom_target(${target}_sounds DEPENDS ${copies})
-  add_dependencies(${target}_sounds corvel_sounds)
-  add_dependencies(${target} ${target}_sounds)
+  corvel_copy_beside(${target} sounds ${CMAKE_BINARY_DIR} ${files})
 endfunction()

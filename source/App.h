@@ -6,14 +6,16 @@
 
 #include "app/BaseApp.h"
 #include "core/VariantDB.h"
+#include "graphics/SurfaceAnim.h"
 #include "store/AdManager.h"
 #include "store/IAPManager.h"
 
 // The sample game application: the least that a game built on the framework does. It keeps its
 // settings in "save.dat" in the save folder, binds the framework's three settings to them,
 // limits the frame rate, installs the crash reporter, runs the advertising and purchase services,
-// loops its music, plays a click when its window is clicked and draws a simple scene each frame.
-// The B key buys the gem bag; the answer is logged.
+// loops its music, plays a click when its window is clicked and draws a simple scene each frame:
+// the framework's images whole, scaled, turning and animated, and a nine-slice panel. The B key
+// buys the gem bag; the answer is logged.
 class App : public BaseApp {
 public:
   App();
@@ -33,8 +35,8 @@ public:
 
   // Loads "save.dat" from the save folder.
   void BeforeVideoInit() override;
-  // Installs the crash reporter, shows the frame-rate line, limits the frame rate and starts the
-  // music.
+  // Installs the crash reporter, shows the frame-rate line, limits the frame rate, fetches the
+  // scene's images and starts the music.
   bool Init() override;
   void UpdateFrame() override;
   void RenderFrame() override;
@@ -47,10 +49,16 @@ public:
 
 private:
   void DrawScene();
+  void DrawImages(float left, float top);
 
   void OnRawKey(VariantList* list);
 
   VariantDB m_settings;
+  // The scene's images, owned by the image cache; null when a file is missing.
+  SurfaceAnim* m_menu = nullptr;
+  SurfaceAnim* m_checkBox = nullptr;
+  SurfaceAnim* m_box = nullptr;
+  SurfaceAnim* m_barCaps = nullptr;
   boost::signals2::scoped_connection m_fullscreenConnection;
   AdManager m_ads;
   IAPManager m_iap;

@@ -4,10 +4,12 @@
 #include <vorbis/vorbisenc.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <vector>
 
-#include "ToolFiles.h"
+#include "ToolOutput.h"
 #include "audio/engine/WavFile.h"
 
 namespace {
@@ -91,16 +93,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: corvel_ogg_encoder <input.wav> <output.ogg>\n");
     return 2;
   }
-  std::vector<uint8_t> wav;
+  std::ifstream input(argv[1], std::ios::binary);
+  const std::vector<uint8_t> wav((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
   std::unique_ptr<SoundDecoder> decoder;
-  if (!ReadToolFile(argv[1], wav) || OpenWavDecoder(wav.data(), wav.size(), decoder) != AudioResult::kOk) {
+  if (!input || OpenWavDecoder(wav.data(), wav.size(), decoder) != AudioResult::kOk) {
     std::fprintf(stderr, "corvel_ogg_encoder: cannot read the WAV file %s\n", argv[1]);
     return 1;
   }
   const std::vector<uint8_t> ogg = Encode(*decoder);
-  if (!WriteToolFile(argv[2], ogg)) {
-    std::fprintf(stderr, "corvel_ogg_encoder: cannot write %s\n", argv[2]);
-    return 1;
-  }
-  return 0;
+  return WriteToolOutput("corvel_ogg_encoder", argv[2], ogg) ? 0 : 1;
 }

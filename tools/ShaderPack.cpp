@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "ToolFiles.h"
+#include "ToolOutput.h"
 #include "graphics/gpu/ShaderFile.h"
 
 namespace {
@@ -92,7 +92,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   const fs::path source(argv[1]);
-  const fs::path output(argv[2]);
   gpu::ShaderFile file;
   if (source.extension() == ".vs") {
     file.stage = gpu::ShaderStage::Vertex;
@@ -106,10 +105,5 @@ int main(int argc, char** argv) {
   if (!Expand(source, seen, file.source) || !CollectUniforms(file.source, file.uniforms)) {
     return 1;
   }
-  const std::vector<uint8_t> bytes = gpu::WriteShaderFile(file);
-  if (!WriteToolFile(output.string(), bytes)) {
-    std::fprintf(stderr, "corvel_shader_pack: cannot write %s\n", argv[2]);
-    return 1;
-  }
-  return 0;
+  return WriteToolOutput("corvel_shader_pack", argv[2], gpu::WriteShaderFile(file)) ? 0 : 1;
 }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ToolFiles.h"
+#include "ToolOutput.h"
 #include "audio/engine/WavFile.h"
 
 namespace {
@@ -68,9 +68,5 @@ int main(int argc, char** argv) {
   }
   const std::vector<uint8_t> file =
       EncodeWav(samples.data(), static_cast<uint32_t>(samples.size()), 1, sampleRate);
-  if (!WriteToolFile(argv[1], file)) {
-    std::fprintf(stderr, "corvel_wav_writer: cannot write %s\n", argv[1]);
-    return 1;
-  }
-  return 0;
+  return WriteToolOutput("corvel_wav_writer", argv[1], file) ? 0 : 1;
 }

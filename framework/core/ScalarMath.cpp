@@ -56,3 +56,11 @@ int32_t PositiveModulo(int32_t a, int32_t b) {
   const int64_t r = a % b;
   return static_cast<int32_t>(r < 0 ? r + std::abs(static_cast<int64_t>(b)) : r);
 }
+
+int32_t NextPowerOfTwo(int32_t n) {
+  int32_t power = 1;
+  while (power < n) {
+    power <<= 1;
+  }
+  return power;
+}

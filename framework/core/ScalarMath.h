@@ -24,3 +24,6 @@ inline int32_t IsEven(int32_t n) { return (n & 1) == 0 ? 1 : 0; }
 
 // a mod b, moved into [0, |b|). A modulus of 0 has no remainder; it gives 0.
 int32_t PositiveModulo(int32_t a, int32_t b);
+
+// The smallest power of two at or above n (1 for n below 2); n must be at most 2^30.
+int32_t NextPowerOfTwo(int32_t n);

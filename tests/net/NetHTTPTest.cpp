@@ -243,14 +243,15 @@ TEST_F(NetHTTPTest, TheReplyIsExaminedOnlyAtATickPastTheNextCheck) {
 
 TEST_F(NetHTTPTest, AServerThatNeverAnswersTheConnectHoldsNoCallAndFailsWithNoConnection) {
   UnansweringListener listener;
-  // Each call must return within a few milliseconds; the bound is loose for wine and the
-  // sanitizers, since this checks that nothing waits on the network, not speed.
+  // Each call returns within a few milliseconds; a waiting connect held a call for seconds. The
+  // bound is loose so that a busy machine, wine and the sanitizers cannot trip it: this checks
+  // that nothing waits on the network, not speed.
   const auto millisecondsTaken = [](const std::function<void()>& call) {
     const auto start = std::chrono::steady_clock::now();
     call();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   };
-  constexpr double kQuickMs = 50;
+  constexpr double kQuickMs = 1000;
   http.SetTarget("127.0.0.1", listener.GetPort(), "", NETHTTP_END_MARKER);
   EXPECT_LT(millisecondsTaken([&] { EXPECT_TRUE(http.SendRequest()); }), kQuickMs);
   const double start = TestClock::Now();

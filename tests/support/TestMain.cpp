@@ -9,7 +9,6 @@
 #include "audio/engine/AudioOutput.h"
 #include "core/MessageManager.h"
 #include "core/Random.h"
-#include "graphics/RenderBatcher.h"
 #include "platform/DesktopMetrics.h"
 #include "platform/SocketShim.h"
 #include "support/GraphicsHarness.h"
@@ -36,7 +35,7 @@ class HarnessReset : public ::testing::EmptyTestEventListener {
     SetTestAudioManager(nullptr);
     UseNoAudioDevice();
     SetTestNetworkClient(nullptr);
-    SetGlobalBatcher(nullptr);
+    SetTestWorldWeldScale(1);
     SetDesktopMetrics(nullptr);
     SetCacheRootPath(std::string());
     StoreTextInputBuffer(std::string());
