@@ -13,10 +13,11 @@
 
 // The sample game application: the least that a game built on the framework does. It keeps its
 // settings in "save.dat" in the save folder, binds the framework's three settings to them,
-// limits the frame rate, installs the crash reporter, runs the advertising and purchase services
-// and draws a simple scene each frame: the framework's images whole, scaled, turning and
-// animated, a nine-slice panel, and text in each of its four fonts with colour codes and a
-// wrapped paragraph. The B key buys the gem bag; the answer is logged.
+// limits the frame rate, installs the crash reporter, runs the advertising and purchase services,
+// loops its music, plays a click when its window is clicked and draws a simple scene each frame:
+// the framework's images whole, scaled, turning and animated, a nine-slice panel, and text in
+// each of its four fonts with colour codes and a wrapped paragraph. The B key buys the gem bag;
+// the answer is logged.
 class App : public BaseApp {
 public:
   App();
@@ -37,7 +38,7 @@ public:
   // Loads "save.dat" from the save folder.
   void BeforeVideoInit() override;
   // Installs the crash reporter, shows the frame-rate line, limits the frame rate, fetches the
-  // scene's images and loads the four fonts.
+  // scene's images, loads the four fonts and starts the music.
   bool Init() override;
   void UpdateFrame() override;
   void RenderFrame() override;
