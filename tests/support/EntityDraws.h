@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/ConnectionTracker.h"
+#include "core/Rect.h"
 #include "graphics/gpu/RecordingBackend.h"
 
 class Entity;
@@ -37,6 +38,6 @@ private:
 
 // The rectangle spanned by a quad's first and last corner (a strip of four, or a batched quad's
 // first six vertices), as left, top, right, bottom.
-struct Rect QuadRect(const gpu::RecordedDraw& draw, uint32_t firstVertex = 0);
+Rect QuadRect(const gpu::RecordedDraw& draw, uint32_t firstVertex = 0);
 // The "u_color" uniform of an untextured draw as a PackedColor (0 when it has none).
 uint32_t DrawColor(const gpu::RecordedDraw& draw);
