@@ -2,7 +2,9 @@
 
 #include "app/GameServices.h"
 #include "app/LogMessage.h"
+#include "audio/AudioManager.h"
 #include "core/Alignment.h"
+#include "core/Message.h"
 #include "graphics/ImmediateDraw.h"
 #include "graphics/NineSliceBox.h"
 #include "graphics/RenderBatcher.h"
@@ -14,6 +16,9 @@ namespace {
 
 constexpr float kFrameRateLimit = 60;
 constexpr char kSettingsFile[] = "save.dat";
+// Made by the build's WAV writer (tools/), beside the program.
+constexpr char kClickSound[] = "audio/click.wav";
+constexpr char kMusic[] = "audio/music.wav";
 
 // Colours: red, green and blue in the upper three bytes, alpha in the lowest.
 constexpr PackedColor kBackground = 0x382A1EFF;
@@ -63,6 +68,11 @@ App::App() {
   });
   m_iap.PurchaseFinishedSignal().connect(&LogPurchaseResult);
   RawKeySignal().connect([this](VariantList* list) { OnRawKey(list); });
+  InputSignal().connect([](VariantList* event) {
+    if ((*event)[0].GetKind() == VARIANT_INT32 && (*event)[0].GetInt32() == GUI_MESSAGE_CLICK_START) {
+      GetAudioManager()->StartEffect(kClickSound);
+    }
+  });
 }
 
 App::~App() { g_app = nullptr; }
@@ -97,6 +107,7 @@ bool App::Init() {
   if (m_barCaps != nullptr) {
     m_barCaps->SetFrameGrid(1, 2);
   }
+  GetAudioManager()->StartSound(kMusic, true, true, true, false);
   return true;
 }
 

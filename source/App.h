@@ -12,9 +12,10 @@
 
 // The sample game application: the least that a game built on the framework does. It keeps its
 // settings in "save.dat" in the save folder, binds the framework's three settings to them,
-// limits the frame rate, installs the crash reporter, runs the advertising and purchase services
-// and draws a simple scene each frame: the framework's images whole, scaled, turning and
-// animated, and a nine-slice panel. The B key buys the gem bag; the answer is logged.
+// limits the frame rate, installs the crash reporter, runs the advertising and purchase services,
+// loops its music, plays a click when its window is clicked and draws a simple scene each frame:
+// the framework's images whole, scaled, turning and animated, and a nine-slice panel. The B key
+// buys the gem bag; the answer is logged.
 class App : public BaseApp {
 public:
   App();
@@ -34,8 +35,8 @@ public:
 
   // Loads "save.dat" from the save folder.
   void BeforeVideoInit() override;
-  // Installs the crash reporter, shows the frame-rate line, limits the frame rate and fetches the
-  // scene's images.
+  // Installs the crash reporter, shows the frame-rate line, limits the frame rate, fetches the
+  // scene's images and starts the music.
   bool Init() override;
   void UpdateFrame() override;
   void RenderFrame() override;
