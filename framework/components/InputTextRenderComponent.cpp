@@ -321,6 +321,7 @@ void InputTextRenderComponent::OnUpdate(VariantList*) {
 // ---- Display ----
 
 void InputTextRenderComponent::RebuildDisplay() {
+  m_placeholderShown = false;
   MVFont* font = Font();
   std::string& text = m_text->GetText();
   if (*m_visualStyle == 0) {
@@ -357,9 +358,12 @@ void InputTextRenderComponent::OnRender(VariantList* list) {
   }
   const float alpha = *m_disabled != 0 ? std::min(*m_alpha, 0.5f) : *m_alpha;
   const bool focused = m_hasFocus->GetUInt32() != 0;
-  const bool showPlaceholder = !focused && m_text->GetText().empty() && !m_placeholder->empty();
+  const bool empty = m_text->GetText().empty();
+  if (!focused && empty && !m_placeholder->empty()) {
+    m_placeholderShown = true;
+  }
   font->DrawText(corner.x + m_scale->x * m_textOffset->x, corner.y + m_scale->y * m_textOffset->y,
-                 showPlaceholder ? *m_placeholder : m_display, m_scale->x,
+                 m_placeholderShown && empty ? *m_placeholder : m_display, m_scale->x,
                  ModulateColor(*m_color, *m_colorMod, alpha));
 
   const PackedColor border = ModulateColor(*m_borderColor, 0xFFFFFFFF, alpha);

@@ -32,9 +32,10 @@ class VariantList;
 //
 // Display: "text", one "*" per byte with "visualStyle" 1, cut to the field's width with
 // "truncateTextIfNeeded" (which cuts "text" too), emoticon names replaced with
-// "activateEmoticons" 1; "placeHolderText" while the field is empty and unfocused. A border in
-// "borderColor" and, on desktop platforms, a cursor pulsing every 500 ms after the text. Every
-// display rebuild makes the field one line of its font + 6 high.
+// "activateEmoticons" 1; "placeHolderText" while the field is empty and unfocused (and, once
+// focused, until the first edit). A border in "borderColor" and, on desktop platforms, a cursor
+// pulsing every 500 ms after the text. Every display rebuild makes the field one line of its
+// font + 6 high.
 class InputTextRenderComponent : public EntityComponent {
 public:
   InputTextRenderComponent() : EntityComponent("InputTextRender") {}
@@ -89,4 +90,7 @@ private:
 
   // What is drawn: "text" as the style shows it.
   std::string m_display;
+  // The placeholder, once shown, stays until the next display rebuild (a field that has just
+  // taken focus still shows it), but only while the text is empty.
+  bool m_placeholderShown = false;
 };

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,30 +19,17 @@
 #include "font/MVFont.h"
 #include "graphics/ScreenMetrics.h"
 #include "support/FakePlatformHost.h"
-#include "support/FixtureFile.h"
 #include "support/FontFixture.h"
 #include "support/GuiTest.h"
 #include "support/LogCapture.h"
 
 namespace {
 
-// Glyphs drawn by the box font: a 4 x 6 quad each, six vertices.
-size_t GlyphCount(const std::vector<gpu::RecordedDraw>& drawn) {
-  size_t glyphs = 0;
-  for (const gpu::RecordedDraw& draw : drawn) {
-    if (!draw.textures.empty()) {
-      glyphs += draw.vertexCount / 6;
-    }
-  }
-  return glyphs;
-}
-
 class InputTextRenderComponentTest : public GuiTest {
 protected:
   void SetUp() override {
     GuiTest::SetUp();
-    fontFile = std::make_unique<FixtureFile>(FixturePath("box.mvfont"), WriteMvfont(BoxFont()));
-    ASSERT_TRUE(app.GetFont(0)->LoadFromFile(fontFile->Path(), false));
+    LoadFontSlot(0, BoxFont());
     field = AddField("field");
     component = FieldOf(field);
     connections.Connect(*component->GetFunction("OnInputChange"),
@@ -92,10 +78,9 @@ protected:
   }
   size_t FieldGlyphs() {
     RenderFrame(0);
-    return GlyphCount(draws.Of(field));
+    return BatchedQuadsOf(draws.Of(field)).size();
   }
 
-  std::unique_ptr<FixtureFile> fontFile;
   Entity* field = nullptr;
   EntityComponent* component = nullptr;
   std::vector<std::string> inputChanges;
@@ -326,13 +311,16 @@ TEST_F(InputTextRenderComponentTest, ThePasswordStyleShowsAStarPerByteAndAsksFor
   EXPECT_EQ(Var("textSize2d")->GetVec2(), Vec2(stars.right - stars.left, stars.bottom - stars.top));
 }
 
-TEST_F(InputTextRenderComponentTest, ThePlaceholderShowsOnlyWhileTheFieldIsEmptyAndUnfocused) {
+TEST_F(InputTextRenderComponentTest, ThePlaceholderShowsOnlyWhileTheFieldIsEmpty) {
   Var("placeHolderText")->SetText("Name");
   EXPECT_EQ(FieldGlyphs(), 4u);
   Var("text")->SetText("Al");
   EXPECT_EQ(FieldGlyphs(), 2u) << "committed text is never hidden";
   Var("text")->SetText("");
+  EXPECT_EQ(FieldGlyphs(), 4u);
   Activate(field);
+  EXPECT_EQ(FieldGlyphs(), 4u) << "until the first edit";
+  input.Type("a\b");
   EXPECT_EQ(FieldGlyphs(), 0u);
 }
 
