@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,7 +8,6 @@
 #include "core/VariantList.h"
 #include "entity/Entity.h"
 #include "font/MVFont.h"
-#include "support/FixtureFile.h"
 #include "support/FontFixture.h"
 #include "support/GuiTest.h"
 
@@ -18,29 +16,11 @@ namespace {
 constexpr float kLineHeight = kBoxFontLineHeight;
 constexpr uint32_t kRed = 0xFF0000FF;
 
-// A glyph quad of the box font: where it was drawn and in which colour.
-struct Glyph {
-  Rect rect;
-  uint32_t color;
-};
-
-// The glyph quads of one draw of batched text (six vertices a quad). A vertex holds the colour's
-// bytes channel 1 first and alpha last.
-std::vector<Glyph> GlyphsOf(const gpu::RecordedDraw& draw) {
-  std::vector<Glyph> glyphs;
-  for (uint32_t vertex = 0; vertex + 6 <= draw.vertexCount; vertex += 6) {
-    const uint32_t bytes = draw.Color(vertex);
-    glyphs.push_back({QuadRect(draw, vertex), (bytes << 8) | (bytes >> 24)});
-  }
-  return glyphs;
-}
-
 class TextBoxRenderComponentTest : public GuiTest {
 protected:
   void SetUp() override {
     GuiTest::SetUp();
-    fontFile = std::make_unique<FixtureFile>(FixturePath("box.mvfont"), WriteMvfont(BoxFont()));
-    ASSERT_TRUE(app.GetFont(0)->LoadFromFile(fontFile->Path(), false));
+    LoadFontSlot(0, BoxFont());
     box = AddEntity(root, "box");
     box->GetVar("pos2d")->SetVec2(Vec2(10, 20));
     component = new TextBoxRenderComponent();
@@ -59,11 +39,11 @@ protected:
   void SetText(const std::string& text) { component->GetVar("text")->SetText(text); }
 
   // The box's draws in one frame that lasts the milliseconds: each line of text is one draw.
-  std::vector<std::vector<Glyph>> DrawnLines(double milliseconds = 0) {
+  std::vector<std::vector<BatchedQuad>> DrawnLines(double milliseconds = 0) {
     RenderFrame(milliseconds);
-    std::vector<std::vector<Glyph>> lines;
+    std::vector<std::vector<BatchedQuad>> lines;
     for (const gpu::RecordedDraw& draw : draws.Of(box)) {
-      lines.push_back(GlyphsOf(draw));
+      lines.push_back(BatchedQuadsOf({draw}));
     }
     return lines;
   }
@@ -72,13 +52,12 @@ protected:
   size_t GlyphsRevealedAfter(double milliseconds) {
     app.StepFor(milliseconds, 10);
     size_t count = 0;
-    for (const std::vector<Glyph>& line : DrawnLines()) {
+    for (const std::vector<BatchedQuad>& line : DrawnLines()) {
       count += line.size();
     }
     return count;
   }
 
-  std::unique_ptr<FixtureFile> fontFile;
   Entity* box = nullptr;
   TextBoxRenderComponent* component = nullptr;
   std::vector<Entity*> sizeChanges;
@@ -137,13 +116,13 @@ TEST_F(TextBoxRenderComponentTest, OnlyTheTextTheFontAndTheScaleStartAWrap) {
 
 TEST_F(TextBoxRenderComponentTest, LinesAreDrawnOneBelowTheOtherLeftOrCentred) {
   SetText("abc\nabcdefghij");
-  std::vector<std::vector<Glyph>> lines = DrawnLines();
+  std::vector<std::vector<BatchedQuad>> lines = DrawnLines();
   ASSERT_EQ(lines.size(), 2u);
   ASSERT_EQ(lines[0].size(), 3u);
   ASSERT_EQ(lines[1].size(), 10u);
   // Box glyphs are 4 x 6 at y offset 2.
-  EXPECT_EQ(lines[0][0].rect, Rect(10, 22, 14, 28));
-  EXPECT_EQ(lines[1][0].rect, Rect(10, 32, 14, 38));
+  EXPECT_EQ(lines[0][0].box, Rect(10, 22, 14, 28));
+  EXPECT_EQ(lines[1][0].box, Rect(10, 32, 14, 38));
 
   const struct {
     uint32_t textAlignment;
@@ -153,7 +132,7 @@ TEST_F(TextBoxRenderComponentTest, LinesAreDrawnOneBelowTheOtherLeftOrCentred) {
     component->GetVar("textAlignment")->SetUInt32(c.textAlignment);
     lines = DrawnLines();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0][0].rect.left, c.firstLineLeft) << c.textAlignment;
+    EXPECT_EQ(lines[0][0].box.left, c.firstLineLeft) << c.textAlignment;
   }
 }
 
@@ -161,10 +140,10 @@ TEST_F(TextBoxRenderComponentTest, ColourCodesCarryOverToTheFollowingLinesAlsoFr
   SetText("`1abc\ndef``\nghi");
   for (float top : {20.0f, -15.0f}) {
     box->GetVar("pos2d")->SetVec2(Vec2(10, top));
-    const std::vector<std::vector<Glyph>> lines = DrawnLines();
+    const std::vector<std::vector<BatchedQuad>> lines = DrawnLines();
     ASSERT_GE(lines.size(), 2u);
-    const std::vector<Glyph>& second = lines[lines.size() - 2];
-    const std::vector<Glyph>& third = lines.back();
+    const std::vector<BatchedQuad>& second = lines[lines.size() - 2];
+    const std::vector<BatchedQuad>& third = lines.back();
     EXPECT_EQ(second[0].color, kRed) << top;
     EXPECT_EQ(third[0].color, kBoxFontFirstColor | 0xFF) << "popped at the end of the second line";
   }
@@ -175,12 +154,12 @@ TEST_F(TextBoxRenderComponentTest, AShadowIsDrawnFirstTwoPixelsOffInItsOwnColour
   SetText("ab");
   component->GetVar("shadowColor")->SetUInt32(0x000000FF);
   box->GetVar("alpha")->SetFloat(0.5f);
-  const std::vector<std::vector<Glyph>> lines = DrawnLines();
+  const std::vector<std::vector<BatchedQuad>> lines = DrawnLines();
   ASSERT_EQ(lines.size(), 1u);
   ASSERT_EQ(lines[0].size(), 4u) << "shadow and text share the batch";
-  EXPECT_EQ(lines[0][0].rect, Rect(12, 24, 16, 30));
+  EXPECT_EQ(lines[0][0].box, Rect(12, 24, 16, 30));
   EXPECT_EQ(lines[0][0].color, 0x0000007Fu);
-  EXPECT_EQ(lines[0][2].rect, Rect(10, 22, 14, 28));
+  EXPECT_EQ(lines[0][2].box, Rect(10, 22, 14, 28));
 }
 
 TEST_F(TextBoxRenderComponentTest, OnlyAlphaAndTheStyleHideTheText) {
@@ -221,17 +200,17 @@ TEST_F(TextBoxRenderComponentTest, RevealedLinesAboveTheCurrentOneAreNotCentred)
   component->GetVar("textAlignment")->SetUInt32(5);
   SetText("ab\ncdef\ngh");
   app.StepFor(120, 10);  // 4 bytes: "ab" and "cd"
-  std::vector<std::vector<Glyph>> lines = DrawnLines();
+  std::vector<std::vector<BatchedQuad>> lines = DrawnLines();
   ASSERT_EQ(lines.size(), 2u) << "the lines after the one being revealed wait";
-  EXPECT_EQ(lines[0][0].rect.left, 10);
+  EXPECT_EQ(lines[0][0].box.left, 10);
   ASSERT_EQ(lines[1].size(), 2u);
-  EXPECT_EQ(lines[1][0].rect.left, 10 + (60 - app.GetFont(0)->MeasureTextSize("cd", 1).x) / 2);
+  EXPECT_EQ(lines[1][0].box.left, 10 + (60 - app.GetFont(0)->MeasureTextSize("cd", 1).x) / 2);
 
   app.StepFor(300, 10);
   lines = DrawnLines();
   ASSERT_EQ(lines.size(), 3u);
-  for (const std::vector<Glyph>& line : lines) {
-    EXPECT_EQ(line[0].rect.left, 10) << "all revealed: none centred";
+  for (const std::vector<BatchedQuad>& line : lines) {
+    EXPECT_EQ(line[0].box.left, 10) << "all revealed: none centred";
   }
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,33 +14,15 @@
 #include "entity/Entity.h"
 #include "font/MVFont.h"
 #include "graphics/Surface.h"
-#include "support/FixtureFile.h"
 #include "support/FontFixture.h"
 #include "support/GuiTest.h"
 #include "support/LogCapture.h"
 
 namespace {
 
-// A drawn glyph: its screen box, vertex colour and the texture corner it was cut from.
-struct Glyph {
-  Rect box;
-  PackedColor color;
-  Vec2 source;
-};
+using Glyph = BatchedQuad;
 
-std::vector<Glyph> GlyphsOf(const std::vector<gpu::RecordedDraw>& drawn) {
-  std::vector<Glyph> glyphs;
-  for (const gpu::RecordedDraw& draw : drawn) {
-    for (uint32_t first = 0; first + 6 <= draw.vertexCount; first += 6) {
-      // Color0's bytes are channel 1, channel 2, channel 3, alpha from the lowest up.
-      const uint32_t raw = draw.Color(first);
-      const PackedColor color =
-          (raw >> 16 & 0xFF) << 24 | (raw >> 8 & 0xFF) << 16 | (raw & 0xFF) << 8 | raw >> 24;
-      glyphs.push_back({QuadRect(draw, first), color, draw.TexCoord(first)});
-    }
-  }
-  return glyphs;
-}
+std::vector<Glyph> GlyphsOf(const std::vector<gpu::RecordedDraw>& drawn) { return BatchedQuadsOf(drawn); }
 
 std::vector<float> LeftsOf(const std::vector<Glyph>& glyphs) {
   std::vector<float> lefts;
@@ -74,19 +55,13 @@ protected:
     for (MVFontGlyph& glyph : wide.glyphs) {
       glyph.advance = 9;
     }
-    LoadSlot(0, BoxFont());
-    LoadSlot(1, wide);
+    LoadFontSlot(0, BoxFont());
+    LoadFontSlot(1, wide);
     panel = AddEntity(root, "panel");
     panel->GetVar("pos2d")->SetVec2(Vec2(10, 10));
     label = AddEntity(panel, "label");
     label->GetVar("pos2d")->SetVec2(Vec2(5, 20));
     text = label->AddComponent(new TextRenderComponent());
-  }
-
-  void LoadSlot(int32_t slot, const FontFileContents& contents) {
-    fontFiles.push_back(std::make_unique<FixtureFile>(FixturePath("slot" + std::to_string(slot) + ".mvfont"),
-                                                      WriteMvfont(contents)));
-    ASSERT_TRUE(app.GetFont(slot)->LoadFromFile(fontFiles.back()->Path(), false));
   }
 
   std::vector<Glyph> LabelGlyphs() {
@@ -96,7 +71,6 @@ protected:
 
   Vec2 LabelSize() { return label->GetVar("size2d")->GetVec2(); }
 
-  std::vector<std::unique_ptr<FixtureFile>> fontFiles;
   Entity* panel = nullptr;
   Entity* label = nullptr;
   EntityComponent* text = nullptr;

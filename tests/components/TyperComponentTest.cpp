@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "components/TextBoxRenderComponent.h"
+#include "components/TextRenderComponent.h"
 #include "components/TyperComponent.h"
 #include "entity/Entity.h"
+#include "support/FontFixture.h"
 #include "support/GuiTest.h"
 #include "support/LogCapture.h"
 
@@ -18,10 +20,10 @@ class TyperComponentTest : public GuiTest {
 protected:
   void SetUp() override {
     GuiTest::SetUp();
+    LoadFontSlot(0, BoxFont());
     entity = AddEntity(root, "label");
-    // The typer knows its label by name only.
-    label = entity->AddComponent(new EntityComponent("TextRender"));
-    LabelText() = "Say: ";
+    label = entity->AddComponent(new TextRenderComponent());
+    SetLabelText("Say: ");
   }
 
   TyperComponent* AddTyper(const std::string& text, uint32_t mode) {
@@ -33,6 +35,7 @@ protected:
   }
 
   std::string& LabelText() { return label->GetVar("text")->GetText(); }
+  void SetLabelText(const std::string& text) { label->GetVar("text")->SetText(text); }
   bool HasTyper() { return entity->FindComponent("Typer") != nullptr; }
 
   // Runs frames of 10 ms for the milliseconds; returns each new label text with the time since
@@ -79,7 +82,7 @@ TEST_F(TyperComponentTest, ALabelShortenedMeanwhileIsClearedOnRestart) {
   AddTyper("abc", 1);
   RunFor(730);
   ASSERT_EQ(LabelText(), "Say: abc");
-  LabelText() = "xy";
+  SetLabelText("xy");
   const std::vector<Change> expected = {{1090, ""}, {1450, "a"}};
   EXPECT_EQ(RunFor(720), expected);
 }

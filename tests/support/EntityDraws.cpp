@@ -68,3 +68,18 @@ uint32_t DrawColor(const gpu::RecordedDraw& draw) {
   // u_color is (channel 1, channel 2, channel 3, alpha); channel 3 is the top byte.
   return byte(2) << 24 | byte(1) << 16 | byte(0) << 8 | byte(3);
 }
+
+std::vector<BatchedQuad> BatchedQuadsOf(const std::vector<gpu::RecordedDraw>& drawn) {
+  std::vector<BatchedQuad> quads;
+  for (const gpu::RecordedDraw& draw : drawn) {
+    if (draw.textures.empty()) {
+      continue;
+    }
+    for (uint32_t first = 0; first + 6 <= draw.vertexCount; first += 6) {
+      // Color0's bytes are channel 1, channel 2, channel 3, alpha from the lowest up.
+      const uint32_t raw = draw.Color(first);
+      quads.push_back({QuadRect(draw, first), raw << 8 | raw >> 24, draw.TexCoord(first)});
+    }
+  }
+  return quads;
+}

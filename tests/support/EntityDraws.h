@@ -4,8 +4,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/Color.h"
 #include "core/ConnectionTracker.h"
 #include "core/Rect.h"
+#include "core/Vec2.h"
 #include "graphics/gpu/RecordingBackend.h"
 
 class Entity;
@@ -41,3 +43,13 @@ private:
 Rect QuadRect(const gpu::RecordedDraw& draw, uint32_t firstVertex = 0);
 // The "u_color" uniform of an untextured draw as a PackedColor (0 when it has none).
 uint32_t DrawColor(const gpu::RecordedDraw& draw);
+
+// A quad of batched text or images: its screen box, its vertices' colour as a PackedColor, and
+// the texture corner it was cut from.
+struct BatchedQuad {
+  Rect box;
+  PackedColor color;
+  Vec2 source;
+};
+// The quads of the draws, six vertices each, in order (untextured draws give none).
+std::vector<BatchedQuad> BatchedQuadsOf(const std::vector<gpu::RecordedDraw>& drawn);
