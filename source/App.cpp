@@ -3,8 +3,18 @@
 #include "app/GameServices.h"
 #include "app/LogMessage.h"
 #include "audio/AudioManager.h"
+#include "components/FocusInputComponent.h"
+#include "components/FocusRenderComponent.h"
+#include "components/FocusUpdateComponent.h"
+#include "components/InputTextRenderComponent.h"
+#include "components/TextBoxRenderComponent.h"
+#include "components/TextRenderComponent.h"
+#include "components/TyperComponent.h"
 #include "core/Alignment.h"
 #include "core/Message.h"
+#include "core/VariantList.h"
+#include "entity/Entity.h"
+#include "entity/NativeGuiFocus.h"
 #include "font/MVFont.h"
 #include "graphics/ImmediateDraw.h"
 #include "graphics/NineSliceBox.h"
@@ -43,6 +53,15 @@ constexpr char kParagraph[] =
     "is wrapped to the width of the panel above and every line is centred; `6a colour code carries "
     "over from one line to the next`` until it is popped, and kerning pulls pairs such as To, AV "
     "and Yo closer together.";
+
+// The typed hint, the text field and the text box below them, left of the panel: their margin,
+// the hint's top, the hint's typing speed, the longest line the field takes and the shadow of
+// the box's text.
+constexpr float kEntryMargin = 16;
+constexpr float kEntryTop = 40;
+constexpr uint32_t kHintTypingMs = 90;
+constexpr uint32_t kEntryLengthMax = 40;
+constexpr PackedColor kEntryShadow = 0x000000C0;
 
 // A loop of the bar across the panel and a turn of the turning image, in milliseconds of the
 // game tick; the check box shows each of its two frames this long.
@@ -127,8 +146,66 @@ bool App::Init() {
   if (m_barCaps != nullptr) {
     m_barCaps->SetFrameGrid(1, 2);
   }
+  BuildTextEntry();
   GetAudioManager()->StartSound(kMusic, true, true, true, false);
   return true;
+}
+
+void App::BuildTextEntry() {
+  Entity* root = GetEntityRoot();
+  root->AddComponent(new FocusUpdateComponent());
+  root->AddComponent(new FocusRenderComponent());
+  root->AddComponent(new FocusInputComponent());
+  const float width = GetScreenWidthF() / 4 - 2 * kEntryMargin;
+
+  // A hint typed out again and again above the field.
+  Entity* hint = root->AddEntity(new Entity("TypedHint"));
+  hint->GetVar("pos2d")->SetVec2(Vec2(kEntryMargin, kEntryTop));
+  hint->AddComponent(new TextRenderComponent());
+  EntityComponent* typer = hint->AddComponent(new TyperComponent());
+  typer->GetVar("text")->SetText("Enter, a line, Enter...");
+  typer->GetVar("speedMS")->SetUInt32(kHintTypingMs);
+  const float fieldTop = kEntryTop + GetFont(FONT_TEXT)->GetLineHeight(1) + kEntryMargin / 2;
+
+  m_textField = root->AddEntity(new Entity("TextField"));
+  m_textField->GetVar("pos2d")->SetVec2(Vec2(kEntryMargin, fieldTop));
+  m_textField->GetVar("size2d")->SetVec2(Vec2(width, 0));
+  EntityComponent* field = m_textField->AddComponent(new InputTextRenderComponent());
+  field->GetVar("getFocusOnEnter")->SetUInt32(1);
+  field->GetVar("filtering")->SetUInt32(1);
+  field->GetVar("inputLengthMax")->SetUInt32(kEntryLengthMax);
+  field->GetVar("truncateTextIfNeeded")->SetUInt32(1);
+  field->GetVar("placeHolderText")->SetText("Press Enter to type");
+  field->GetFunction("OnInputChange")->connect([](VariantList* list) {
+    LogMessage("Text field: %s", (*list)[0].GetText().c_str());
+  });
+  // Behind the field's own handler: an Enter that left the field without focus committed it.
+  m_textField->GetFunction("OnInput")->connect([this, field](VariantList* list) {
+    const bool enter = (*list)[0].GetInt32() == GUI_MESSAGE_CHAR && ((*list)[2].GetUInt32() & 0xFF) == '\r';
+    if (enter && field->GetVar("hasFocus")->GetUInt32() == 0) {
+      AddTypedLine();
+    }
+  });
+
+  m_textBox = root->AddEntity(new Entity("TextBox"));
+  const float fieldHeight = m_textField->GetVar("size2d")->GetVec2().y;
+  m_textBox->GetVar("pos2d")->SetVec2(Vec2(kEntryMargin, fieldTop + fieldHeight + kEntryMargin));
+  EntityComponent* box = m_textBox->AddComponent(new TextBoxRenderComponent());
+  m_textBox->GetVar("size2d")->SetVec2(Vec2(width, 0));
+  box->GetVar("shadowColor")->SetUInt32(kEntryShadow);
+  box->GetVar("text")->SetText("Lines typed in the field above appear here.");
+}
+
+void App::AddTypedLine() {
+  Variant* typed = m_textField->FindComponent("InputTextRender")->GetVar("text");
+  if (typed->GetText().empty()) {
+    return;
+  }
+  const std::string line = typed->GetText();
+  typed->SetText(std::string());
+  Variant* lines = m_textBox->FindComponent("TextBoxRender")->GetVar("text");
+  lines->SetText(lines->GetText() + "\n" + line);
+  LogMessage("Text box: %s", line.c_str());
 }
 
 void App::Buy(const std::string& productId) {
@@ -165,6 +242,9 @@ void App::HandleMessage(const Message& message) {
 }
 
 void App::OnRawKey(VariantList* list) {
+  if (GetNativeGUIFocusEntity() != nullptr) {
+    return;  // the keys are being typed into the text field
+  }
   const bool pressed = (*list)[1].GetUInt32() == 1;
   if (pressed && (*list)[0].GetUInt32() == static_cast<uint32_t>(kBuyKey)) {
     Buy(kBuyKeyProduct);

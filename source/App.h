@@ -17,7 +17,10 @@
 // loops its music, plays a click when its window is clicked and draws a simple scene each frame:
 // the framework's images whole, scaled, turning and animated, a nine-slice panel, and text in
 // each of its four fonts with colour codes and a wrapped paragraph. The B key buys the gem bag;
-// the answer is logged.
+// the answer is logged. On the left, below a hint that a typer types out, a text field takes
+// focus with Enter; Enter again adds the typed line to the text box below it.
+class Entity;
+
 class App : public BaseApp {
 public:
   App();
@@ -56,6 +59,10 @@ private:
   void DrawTexts(const Rect& panel);
 
   void OnRawKey(VariantList* list);
+  // The typed hint, the text field and the text box it writes into, in the entity tree.
+  void BuildTextEntry();
+  // Moves the field's text, when there is any, to a new line of the text box.
+  void AddTypedLine();
 
   VariantDB m_settings;
   // The scene's images, owned by the image cache; null when a file is missing.
@@ -63,6 +70,9 @@ private:
   SurfaceAnim* m_checkBox = nullptr;
   SurfaceAnim* m_box = nullptr;
   SurfaceAnim* m_barCaps = nullptr;
+  // Owned by the entity tree.
+  Entity* m_textField = nullptr;
+  Entity* m_textBox = nullptr;
   boost::signals2::scoped_connection m_fullscreenConnection;
   AdManager m_ads;
   IAPManager m_iap;

@@ -1,7 +1,8 @@
 // The sample program (source/) run as a child process: it opens its window, keeps its settings
-// in "save.dat", logs the faked answer of a purchase and ends through its window's close
-// message. Its save folder is the one of the build's own wine prefix. One run does it all: runs
-// side by side would share the save folder.
+// in "save.dat", logs the faked answer of a purchase, takes keys into its text field and the
+// committed line into its text box (both logged), and ends through its window's close message. Its save
+// folder is the one of the build's own wine prefix. One run does it all: runs side by side would share the
+// save folder.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@ constexpr DWORD kStartTimeoutMs = 60000;
 constexpr DWORD kExitTimeoutMs = 30000;
 // The faked answer of a purchase comes three seconds after it starts.
 constexpr DWORD kPurchaseAnswerTimeoutMs = 15000;
+constexpr DWORD kKeysTimeoutMs = 10000;
 
 struct WindowSearch {
   DWORD processId;
@@ -65,7 +67,13 @@ bool FileComesToHold(const std::string& path, const std::string& text, DWORD tim
 
 }  // namespace
 
-TEST(SampleProgram, KeepsItsSettingsBuysWithTheBKeyAndEndsThroughItsCloseMessage) {
+// A key pressed and released, as the system posts it.
+void PostKey(HWND window, WPARAM key) {
+  PostMessageA(window, WM_KEYDOWN, key, 1);
+  PostMessageA(window, WM_KEYUP, key, 0xC0000001);
+}
+
+TEST(SampleProgram, KeepsItsSettingsBuysTypesIntoItsTextFieldAndEndsThroughItsCloseMessage) {
   const std::string saveFolder = GetPerUserDataFolder("Blockvale");
   CreateDirectoryA(saveFolder.c_str(), nullptr);
   VariantDB before;
@@ -87,6 +95,15 @@ TEST(SampleProgram, KeepsItsSettingsBuysWithTheBKeyAndEndsThroughItsCloseMessage
   EXPECT_TRUE(FileComesToHold(saveFolder + "log.txt",
                               "Purchase of mv_quarn_gem_bag ended: result 1, Faked order for testing: error",
                               kPurchaseAnswerTimeoutMs));
+
+  PostKey(window, VK_RETURN);  // the field takes focus
+  Sleep(200);
+  for (const char key : std::string("HELLO")) {
+    PostKey(window, static_cast<WPARAM>(key));
+  }
+  EXPECT_TRUE(FileComesToHold(saveFolder + "log.txt", "Text field: hello", kKeysTimeoutMs));
+  PostKey(window, VK_RETURN);
+  EXPECT_TRUE(FileComesToHold(saveFolder + "log.txt", "Text box: hello", kKeysTimeoutMs));
   PostMessageA(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(WaitForSingleObject(program.hProcess, kExitTimeoutMs), WAIT_OBJECT_0);
   DWORD exitCode = 1;
