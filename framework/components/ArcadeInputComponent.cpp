@@ -192,42 +192,35 @@ void ArcadeInputComponent::OnTrackball(VariantList* list) {
   }
   const Vec3 movement = (*list)[1].IsSet() ? (*list)[1].GetVec3() : Vec3();
   if (*m_trackballMode == 1) {
-    // Whole steps of the gathered movement become taps; a step across drops the other axis.
     m_trackballX += movement.x;
     m_trackballY += movement.y;
-    if (m_trackballX < -1) {
-      TapDirection(ARCADE_DIRECTION_LEFT);
-      m_trackballX += 1;
-      m_trackballY = 0;
-    } else if (m_trackballX > 1) {
-      TapDirection(ARCADE_DIRECTION_RIGHT);
-      m_trackballX -= 1;
-      m_trackballY = 0;
-    }
-    if (m_trackballY < -1) {
-      TapDirection(ARCADE_DIRECTION_UP);
-      m_trackballX = 0;
-      m_trackballY += 1;
-    } else if (m_trackballY > 1) {
-      TapDirection(ARCADE_DIRECTION_DOWN);
-      m_trackballX = 0;
-      m_trackballY -= 1;
-    }
-    return;
+    TapForWholeStep(m_trackballX, m_trackballY, ARCADE_DIRECTION_LEFT, ARCADE_DIRECTION_RIGHT);
+    TapForWholeStep(m_trackballY, m_trackballX, ARCADE_DIRECTION_UP, ARCADE_DIRECTION_DOWN);
+  } else {
+    HoldForMovement(movement.x, ARCADE_DIRECTION_LEFT, ARCADE_DIRECTION_RIGHT);
+    HoldForMovement(movement.y, ARCADE_DIRECTION_UP, ARCADE_DIRECTION_DOWN);
   }
-  if (movement.x < 0) {
-    PressDirection(ARCADE_DIRECTION_LEFT, kTrackballHoldMs, true);
-    ReleaseDirection(ARCADE_DIRECTION_RIGHT, true);
-  } else if (movement.x > 0) {
-    PressDirection(ARCADE_DIRECTION_RIGHT, kTrackballHoldMs, true);
-    ReleaseDirection(ARCADE_DIRECTION_LEFT, true);
+}
+
+void ArcadeInputComponent::TapForWholeStep(float& along, float& across, int32_t negative, int32_t positive) {
+  if (along < -1) {
+    TapDirection(negative);
+    along += 1;
+    across = 0;
+  } else if (along > 1) {
+    TapDirection(positive);
+    along -= 1;
+    across = 0;
   }
-  if (movement.y < 0) {
-    PressDirection(ARCADE_DIRECTION_UP, kTrackballHoldMs, true);
-    ReleaseDirection(ARCADE_DIRECTION_DOWN, true);
-  } else if (movement.y > 0) {
-    PressDirection(ARCADE_DIRECTION_DOWN, kTrackballHoldMs, true);
-    ReleaseDirection(ARCADE_DIRECTION_UP, true);
+}
+
+void ArcadeInputComponent::HoldForMovement(float movement, int32_t negative, int32_t positive) {
+  if (movement < 0) {
+    PressDirection(negative, kTrackballHoldMs, true);
+    ReleaseDirection(positive, true);
+  } else if (movement > 0) {
+    PressDirection(positive, kTrackballHoldMs, true);
+    ReleaseDirection(negative, true);
   }
 }
 

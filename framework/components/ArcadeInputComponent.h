@@ -91,6 +91,11 @@ private:
   void ReleaseDirection(int32_t direction, bool send);
   // A press of no length followed at once by the release, both sent.
   void TapDirection(int32_t direction);
+  // Trackball taps: a whole step gathered along one axis taps its direction, is taken off, and
+  // drops what was gathered across.
+  void TapForWholeStep(float& along, float& across, int32_t negative, int32_t positive);
+  // Trackball holds: movement along one axis holds its direction briefly and releases the other.
+  void HoldForMovement(float movement, int32_t negative, int32_t positive);
   void FireBinding(const ArcadeKeyBinding& binding, bool pressed);
   void Send(uint32_t keyCode, bool pressed);
 

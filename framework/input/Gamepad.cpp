@@ -46,7 +46,8 @@ Gamepad::~Gamepad() { LogMessage("Removing gamepad %s", m_name.c_str()); }
 
 void Gamepad::Poll() {
   ReportLeftStick();
-  ReportRightStick();
+  ReportStick(m_rightStickSignal, 1, Vec2(m_axes[m_rightStickXAxis], m_axes[m_rightStickYAxis]),
+              m_lastRightStick);
 }
 
 float Gamepad::GetAxis(int32_t index) const { return IsAxis(index) ? m_axes[index] : 0; }
@@ -154,16 +155,7 @@ void Gamepad::OnArcadeInputDeleted() { DisconnectArcadeInput(); }
 
 void Gamepad::ReportLeftStick() {
   const Vec2 stick(m_axes[0], m_axes[1]);
-  if (stick.x == m_lastLeftStick.x && stick.y == m_lastLeftStick.y) {
-    return;
-  }
-  VariantList list;
-  list[0].SetVec2(stick);
-  list[1].SetInt32(m_padIndex);
-  list[2].SetInt32(0);
-  m_leftStickSignal(&list);
-  m_lastLeftStick = stick;
-  if (m_arcadeInput == nullptr) {
+  if (!ReportStick(m_leftStickSignal, 0, stick, m_lastLeftStick) || m_arcadeInput == nullptr) {
     return;
   }
   if (stick.Length() > kDeadZone) {
@@ -177,17 +169,17 @@ void Gamepad::ReportLeftStick() {
   }
 }
 
-void Gamepad::ReportRightStick() {
-  const Vec2 stick(m_axes[m_rightStickXAxis], m_axes[m_rightStickYAxis]);
-  if (stick.x == m_lastRightStick.x && stick.y == m_lastRightStick.y) {
-    return;
+bool Gamepad::ReportStick(VariantListSignal& signal, int32_t stickIndex, const Vec2& stick, Vec2& last) {
+  if (stick.x == last.x && stick.y == last.y) {
+    return false;
   }
   VariantList list;
   list[0].SetVec2(stick);
   list[1].SetInt32(m_padIndex);
-  list[2].SetInt32(1);
-  m_rightStickSignal(&list);
-  m_lastRightStick = stick;
+  list[2].SetInt32(stickIndex);
+  signal(&list);
+  last = stick;
+  return true;
 }
 
 void GamepadSetAxis(Gamepad& pad, int32_t index, float value) {

@@ -106,8 +106,10 @@ private:
 
   void DisconnectArcadeInput();
   void OnArcadeInputDeleted();
+  // Reports a changed left stick and presses the directions it points to.
   void ReportLeftStick();
-  void ReportRightStick();
+  // Fires the stick's signal when it moved since last reported; false when it did not.
+  bool ReportStick(VariantListSignal& signal, int32_t stickIndex, const Vec2& stick, Vec2& last);
 
   VariantListSignal m_buttonSignal;
   VariantListSignal m_leftStickSignal;

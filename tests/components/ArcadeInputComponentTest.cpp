@@ -9,6 +9,7 @@
 #include "core/MessageManager.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
+#include "support/CallTrace.h"
 #include "support/TestApp.h"
 
 namespace {
@@ -34,14 +35,14 @@ class ArcadeInputComponentTest : public ::testing::Test {
 protected:
   ArcadeInputComponentTest() {
     connections.Connect(app.ArcadeInputSignal(),
-                        [this](VariantList* list) { sent.push_back(DescribeArcadeKey(list)); });
+                        [this](VariantList* list) { sent.Record(DescribeArcadeKey(list)); });
   }
 
   // An entity whose "OnArcadeInput" records what reaches it as "<name>:<key>".
   Entity* AddOutputEntity(const std::string& name) {
     Entity* output = AppRootEntity()->AddEntity(new Entity(name));
     connections.Connect(*output->GetFunction("OnArcadeInput"), [this, name](VariantList* list) {
-      sent.push_back(name + ":" + DescribeArcadeKey(list));
+      sent.Record(name + ":" + DescribeArcadeKey(list));
     });
     return output;
   }
@@ -65,11 +66,8 @@ protected:
 
   // What was sent since the last call, joined with blanks.
   std::string TakeSent() {
-    std::string joined;
-    for (const std::string& key : sent) {
-      joined += (joined.empty() ? "" : " ") + key;
-    }
-    sent.clear();
+    const std::string joined = sent.Joined();
+    sent.Clear();
     return joined;
   }
 
@@ -77,7 +75,7 @@ protected:
   Entity* entity = AppRootEntity()->AddEntity(new Entity("player"));
   ArcadeInputComponent* arcade =
       static_cast<ArcadeInputComponent*>(entity->AddComponent(new ArcadeInputComponent()));
-  std::vector<std::string> sent;
+  CallTrace sent;
   ConnectionTracker connections;
 };
 
@@ -263,7 +261,7 @@ TEST_F(ArcadeInputComponentTest, DirectionStatesCanBeSetWithOrWithoutSending) {
 
   arcade->SetDirectionState(ARCADE_DIRECTION_UP, true, true);
   arcade->SetDirectionState(ARCADE_DIRECTION_RIGHT, true, true);
-  sent.clear();
+  sent.Clear();
   arcade->ReleaseAllDirections(true);
   EXPECT_EQ(TakeSent(), "Left- Right- Up- Down-");
   arcade->SetDirectionState(ARCADE_DIRECTION_UP, true, true);

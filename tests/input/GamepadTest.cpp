@@ -10,6 +10,7 @@
 #include "core/VariantList.h"
 #include "entity/Entity.h"
 #include "input/Gamepad.h"
+#include "support/CallTrace.h"
 #include "support/LogCapture.h"
 #include "support/TestApp.h"
 
@@ -42,12 +43,11 @@ std::string KeyName(uint32_t code) {
 // "<entity>:<key><+|->". The pad's first button (key code 500036) is bound to 'A'.
 class ArcadeTarget {
 public:
-  ArcadeTarget(const std::string& name, std::vector<std::string>* sent)
+  ArcadeTarget(const std::string& name, CallTrace* sent)
       : entity(AppRootEntity()->AddEntity(new Entity(name))),
         component(static_cast<ArcadeInputComponent*>(entity->AddComponent(new ArcadeInputComponent()))) {
     m_connections.Connect(*entity->GetFunction("OnArcadeInput"), [name, sent](VariantList* list) {
-      sent->push_back(name + ":" + KeyName((*list)[0].GetUInt32()) +
-                      ((*list)[1].GetUInt32() == 1 ? "+" : "-"));
+      sent->Record(name + ":" + KeyName((*list)[0].GetUInt32()) + ((*list)[1].GetUInt32() == 1 ? "+" : "-"));
     });
     VariantList output = MakeVariantList1(Variant(entity));
     component->GetVariables().CallFunction("SetOutputEntity", &output);
@@ -65,12 +65,10 @@ class GamepadTest : public ::testing::Test {
 protected:
   GamepadTest() { pad.AttachArcadeInput(target.component, true, true); }
 
+  // What was sent since the last call, joined with blanks.
   std::string TakeSent() {
-    std::string joined;
-    for (const std::string& key : sent) {
-      joined += (joined.empty() ? "" : " ") + key;
-    }
-    sent.clear();
+    const std::string joined = sent.Joined();
+    sent.Clear();
     return joined;
   }
 
@@ -86,7 +84,7 @@ protected:
   }
 
   TestApp& app = InitTestApp();
-  std::vector<std::string> sent;
+  CallTrace sent;
   ArcadeTarget target{"t", &sent};
   HandPad pad;
   ConnectionTracker connections;
