@@ -10,8 +10,10 @@
 #include "core/Alignment.h"
 #include "core/Message.h"
 #include "entity/Entity.h"
+#include "font/MVFont.h"
 #include "graphics/ImmediateDraw.h"
 #include "graphics/NineSliceBox.h"
+#include "graphics/RectI.h"
 #include "graphics/RenderBatcher.h"
 #include "graphics/ResourceManager.h"
 #include "graphics/ScreenMetrics.h"
@@ -34,6 +36,21 @@ constexpr PackedColor kPanelEdge = 0xE0C89AFF;
 constexpr PackedColor kBar = 0x4FB0F2FF;
 constexpr PackedColor kWhite = 0xFFFFFFFF;
 constexpr PackedColor kDirectionIdle = 0x5A4226FF;
+constexpr PackedColor kTextBox = 0x1C140EC0;
+
+// The four application fonts, baked from DejaVu at build time: 0 the interface's text (and the
+// frame-rate line), 1 the large one taken instead of enlarging font 0, 2 titles, 3 fixed width.
+constexpr const char* kFontFiles[BaseApp::kFontCount] = {
+    "interface/font_normal.mvfont", "interface/font_large.mvfont", "interface/font_title.mvfont",
+    "interface/font_fixed.mvfont"};
+enum FontSlot { FONT_TEXT = 0, FONT_LARGE = 1, FONT_TITLE = 2, FONT_FIXED = 3 };
+
+// Wrapped to the panel's width below it; the colour code carries over to the following lines.
+constexpr char kParagraph[] =
+    "Text is drawn with bitmap fonts that the build bakes from DejaVu TrueType faces. This paragraph "
+    "is wrapped to the width of the panel above and every line is centred; `6a colour code carries "
+    "over from one line to the next`` until it is popped, and kerning pulls pairs such as To, AV "
+    "and Yo closer together.";
 
 // A loop of the bar across the panel and a turn of the turning image, in milliseconds of the
 // game tick; the check box shows each of its two frames this long.
@@ -125,6 +142,9 @@ bool App::Init() {
   RequestFrameRateLimit(kFrameRateLimit);
   GetGamepadManager()->AddProvider(std::make_unique<GamepadProviderDirectX>());
   AddArcadeInput();
+  for (int32_t slot = 0; slot < kFontCount; ++slot) {
+    GetFont(slot)->LoadFromFile(kFontFiles[slot]);
+  }
   ResourceManager* images = AppResourceManager();
   m_menu = images->GetSurfaceResourceAnim("interface/large/generic_menu.mvtex", true);
   m_checkBox = images->GetSurfaceResourceAnim("interface/checkbox.mvtex", true);
@@ -224,6 +244,30 @@ void App::DrawScene() {
   DrawLineSegment(kPanelEdge, left, top + panelHeight + 24, left + panelWidth, top + panelHeight + 24);
   DrawImages(left, top);
   DrawArcadeDirections(left + panelWidth - 48, top + panelHeight - 72);
+  DrawTexts(panel);
+}
+
+void App::DrawTexts(const Rect& panel) {
+  const float centre = (panel.left + panel.right) / 2;
+  GetFont(FONT_TITLE)
+      ->DrawTextAligned(centre, panel.top * 0.3f, "Blockvale", ALIGNMENT_UPPER_CENTER, 1, kWhite, nullptr,
+                        nullptr);
+  GetFont(FONT_LARGE)
+      ->DrawTextAligned(centre, panel.top * 0.62f, "`4Bitmap fonts`` in `3four`` slots",
+                        ALIGNMENT_UPPER_CENTER, 0.8f, kWhite, nullptr, nullptr);
+
+  MVFont& text = *GetFont(FONT_TEXT);
+  float y = panel.bottom + 40;
+  text.DrawText(panel.left, y,
+                "Colour codes: `1red`` `2green`` `3blue`` `4gold`` `5purple`` and back to white", 1, kWhite,
+                nullptr, nullptr);
+  y += text.GetLineHeight(1) + 4;
+  GetFont(FONT_FIXED)
+      ->DrawText(panel.left, y, "font 3> fixed width 0123456789 {}[]", 1, 0xA0E0A0FF, nullptr, nullptr);
+  y += GetFont(FONT_FIXED)->GetLineHeight(1) + 12;
+  RectI box(static_cast<int32_t>(panel.left), static_cast<int32_t>(y), static_cast<int32_t>(panel.right),
+            static_cast<int32_t>(GetScreenHeightF()));
+  text.DrawWrappedInRect(box, kParagraph, true, false, kWhite, 1, false, kTextBox);
 }
 
 void App::DrawArcadeDirections(float centreX, float centreY) {

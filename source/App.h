@@ -5,6 +5,7 @@
 #include <boost/signals2/connection.hpp>
 
 #include "app/BaseApp.h"
+#include "core/Rect.h"
 #include "core/VariantDB.h"
 #include "graphics/SurfaceAnim.h"
 #include "store/AdManager.h"
@@ -16,9 +17,10 @@ class ArcadeInputComponent;
 // settings in "save.dat" in the save folder, binds the framework's three settings to them,
 // limits the frame rate, installs the crash reporter, runs the advertising and purchase services,
 // loops its music, plays a click when its window is clicked and draws a simple scene each frame:
-// the framework's images whole, scaled, turning and animated, and a nine-slice panel. The B key
-// buys the gem bag; the answer is logged. The arrow keys, W, A, S, D and the first game controller
-// steer an arcade input, whose held directions light a cross on the panel.
+// the framework's images whole, scaled, turning and animated, a nine-slice panel, and text in
+// each of its four fonts with colour codes and a wrapped paragraph. The B key buys the gem bag;
+// the answer is logged. The arrow keys, W, A, S, D and the first game controller steer an arcade
+// input, whose held directions light a cross on the panel.
 class App : public BaseApp {
 public:
   App();
@@ -39,7 +41,8 @@ public:
   // Loads "save.dat" from the save folder.
   void BeforeVideoInit() override;
   // Installs the crash reporter, shows the frame-rate line, limits the frame rate, finds the game
-  // controllers, sets up the arcade input, fetches the scene's images and starts the music.
+  // controllers, sets up the arcade input, fetches the scene's images, loads the four fonts and
+  // starts the music.
   bool Init() override;
   void UpdateFrame() override;
   void RenderFrame() override;
@@ -57,6 +60,8 @@ private:
   void DrawArcadeDirections(float centreX, float centreY);
   // An entity with an arcade input steered by the keys and the first controller.
   void AddArcadeInput();
+  // A title, a large line, colour codes, fixed-width text and a wrapped paragraph round the panel.
+  void DrawTexts(const Rect& panel);
 
   void OnRawKey(VariantList* list);
 
