@@ -11,13 +11,16 @@
 #include "store/AdManager.h"
 #include "store/IAPManager.h"
 
+class ArcadeInputComponent;
+
 // The sample game application: the least that a game built on the framework does. It keeps its
 // settings in "save.dat" in the save folder, binds the framework's three settings to them,
 // limits the frame rate, installs the crash reporter, runs the advertising and purchase services,
 // loops its music, plays a click when its window is clicked and draws a simple scene each frame:
 // the framework's images whole, scaled, turning and animated, a nine-slice panel, and text in
 // each of its four fonts with colour codes and a wrapped paragraph. The B key buys the gem bag;
-// the answer is logged.
+// the answer is logged. The arrow keys, W, A, S, D and the first game controller steer an arcade
+// input, whose held directions light a cross on the panel.
 class App : public BaseApp {
 public:
   App();
@@ -37,8 +40,9 @@ public:
 
   // Loads "save.dat" from the save folder.
   void BeforeVideoInit() override;
-  // Installs the crash reporter, shows the frame-rate line, limits the frame rate, fetches the
-  // scene's images, loads the four fonts and starts the music.
+  // Installs the crash reporter, shows the frame-rate line, limits the frame rate, finds the game
+  // controllers, sets up the arcade input, fetches the scene's images, loads the four fonts and
+  // starts the music.
   bool Init() override;
   void UpdateFrame() override;
   void RenderFrame() override;
@@ -52,6 +56,10 @@ public:
 private:
   void DrawScene();
   void DrawImages(float left, float top);
+  // The cross of the four directions, centred on the point; a held direction is lit.
+  void DrawArcadeDirections(float centreX, float centreY);
+  // An entity with an arcade input steered by the keys and the first controller.
+  void AddArcadeInput();
   // A title, a large line, colour codes, fixed-width text and a wrapped paragraph round the panel.
   void DrawTexts(const Rect& panel);
 
@@ -63,6 +71,8 @@ private:
   SurfaceAnim* m_checkBox = nullptr;
   SurfaceAnim* m_box = nullptr;
   SurfaceAnim* m_barCaps = nullptr;
+  // Owned by its entity in the tree.
+  ArcadeInputComponent* m_arcade = nullptr;
   boost::signals2::scoped_connection m_fullscreenConnection;
   AdManager m_ads;
   IAPManager m_iap;
