@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include <boost/signals2/connection.hpp>
-
 #include "app/BaseApp.h"
+#include "core/Signal.h"
 #include "core/VariantDB.h"
 
 // The sample game application: the least that a game built on the framework does. It keeps its
@@ -36,5 +35,5 @@ private:
   void DrawScene();
 
   VariantDB m_settings;
-  boost::signals2::scoped_connection m_fullscreenConnection;
+  ScopedConnection m_fullscreenConnection;
 };

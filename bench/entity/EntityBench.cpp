@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/NameKey.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
 
@@ -21,7 +22,7 @@ private:
 };
 
 // Calls the function on the entity, then on its descendants in drawing order.
-void CallThroughTree(Entity* entity, const std::string& name) {
+void CallThroughTree(Entity* entity, const NameKey& name) {
   entity->GetVariables().CallFunctionIfPresent(name, nullptr);
   for (Entity* child : entity->GetChildren()) {
     CallThroughTree(child, name);
@@ -41,7 +42,7 @@ void BM_EntityOnUpdateThroughTree(benchmark::State& state) {
       group->AddEntity(new Entity("item"))->AddComponent(new UpdateCounter(&updates));
     }
   }
-  const std::string name = "OnUpdate";
+  const NameKey name("OnUpdate");  // hashed once per frame, as the tree delivery does
   for (auto _ : state) {
     for (Entity* panel : root.GetChildren()) {
       CallThroughTree(panel, name);

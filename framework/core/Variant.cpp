@@ -50,7 +50,7 @@ Variant::Variant(const Variant& other)
 
 Variant::~Variant() {
   if (m_changeSignal) {
-    // A running emission holds the signal; its listeners still to come must not get this Variant.
+    // Its listeners still to come in a running emission must not get this Variant.
     m_changeSignal->disconnect_all_slots();
   }
   if (m_destroyedWhileFiring) {
@@ -178,7 +178,7 @@ void Variant::Replace(const Variant& other) {
 
 VariantChangeSignal& Variant::ChangeSignal() {
   if (!m_changeSignal) {
-    m_changeSignal = std::make_shared<VariantChangeSignal>();
+    m_changeSignal = std::make_unique<VariantChangeSignal>();
   }
   return *m_changeSignal;
 }
@@ -196,11 +196,10 @@ bool Variant::FireChanged() {
     return true;
   }
   // A listener may reset the signal or destroy this Variant (say, by deleting the entity that
-  // owns it); the emission keeps the signal, and the flag tells the caller to stop.
-  const std::shared_ptr<VariantChangeSignal> signal = m_changeSignal;
+  // owns it); the signal outlives the emission, and the flag tells the caller to stop.
   bool destroyed = false;
   bool* const enclosingFlag = std::exchange(m_destroyedWhileFiring, &destroyed);
-  (*signal)(this);
+  (*m_changeSignal)(this);
   if (destroyed) {
     if (enclosingFlag) {
       *enclosingFlag = true;

@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include <boost/signals2/signal.hpp>
-
 #include "core/Rect.h"
+#include "core/Signal.h"
 #include "core/Vec2.h"
 #include "core/Vec3.h"
 
@@ -34,7 +33,7 @@ uint32_t VariantKindSize(uint32_t kind);
 
 // Fired with the changed Variant. Any callable may listen; to make one Variant follow another:
 //   source.ChangeSignal().connect([&follower](Variant* v) { follower.Assign(*v); });
-using VariantChangeSignal = boost::signals2::signal<void(Variant*)>;
+using VariantChangeSignal = Signal<void(Variant*)>;
 
 // The framework's one typed value: a kind, a value of that kind, and a change signal that is
 // created the first time somebody asks for it.
@@ -151,6 +150,6 @@ private:
   void* m_pointer = nullptr;
   Value m_value;
   std::string m_text;
-  std::shared_ptr<VariantChangeSignal> m_changeSignal;
+  std::unique_ptr<VariantChangeSignal> m_changeSignal;
   bool* m_destroyedWhileFiring = nullptr;
 };
