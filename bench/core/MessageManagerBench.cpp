@@ -60,10 +60,13 @@ void BM_MessageManagerQueueAndDeliver(benchmark::State& state) {
                          benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   ShutdownTestApp();
 }
+// Measured once warm: fresh memory is slow to touch the first time on some machines (virtual ones
+// above all), which would hide the queue's own cost behind the first iteration's page faults.
 BENCHMARK(BM_MessageManagerQueueAndDeliver)
     ->Arg(1000000)
     ->Arg(100000)
     ->Arg(10000)
+    ->MinWarmUpTime(1.0)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

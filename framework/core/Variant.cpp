@@ -45,12 +45,8 @@ uint32_t VariantKindSize(uint32_t kind) {
   }
 }
 
-Variant::Variant(const Variant& other)
-    : m_kind(other.m_kind), m_pointer(other.m_pointer), m_value(other.m_value), m_text(other.m_text) {}
-
-Variant::~Variant() {
+void Variant::EndListening() {
   if (m_changeSignal) {
-    // Its listeners still to come in a running emission must not get this Variant.
     m_changeSignal->disconnect_all_slots();
   }
   if (m_destroyedWhileFiring) {

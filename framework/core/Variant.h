@@ -41,9 +41,17 @@ class Variant {
 public:
   Variant() = default;
   // Copies kind, pointer, value and text; the copy has no signal of its own.
-  Variant(const Variant& other);
+  Variant(const Variant& other) : m_kind(other.m_kind), m_pointer(other.m_pointer), m_value(other.m_value) {
+    if (!other.m_text.empty()) {
+      m_text = other.m_text;
+    }
+  }
   Variant& operator=(const Variant&) = delete;
-  ~Variant();
+  ~Variant() {
+    if (m_changeSignal || m_destroyedWhileFiring) {
+      EndListening();
+    }
+  }
 
   explicit Variant(float value) { SetFloat(value); }
   explicit Variant(const std::string& value) { SetText(value); }
@@ -143,6 +151,8 @@ private:
 
   template <typename T>
   T& ValueAs(uint32_t kind, T& member);
+  // Before destruction: listeners still to come in a running emission must not get this Variant.
+  void EndListening();
   // False when a listener destroyed this Variant: the caller must not touch it again.
   bool FireChanged();
 
