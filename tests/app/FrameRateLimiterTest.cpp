@@ -49,6 +49,8 @@ void ExpectSpacing(const std::vector<double>& starts, double spacing) {
 
 }  // namespace
 
+// The spacing holds whether sleeps end on time or overrun, and the wait sleeps through all but
+// its last stretch, which it yields away.
 TEST(FrameRateLimiter, SixtyFramesASecondSpacePassesAbout16Point7MsApart) {
   for (const double overrunMs : {0.0, 0.45}) {
     SCOPED_TRACE(overrunMs);
@@ -56,19 +58,9 @@ TEST(FrameRateLimiter, SixtyFramesASecondSpacePassesAbout16Point7MsApart) {
     limiter.SetLimit(60);
     Sleeper sleeper;
     sleeper.overrunMs = overrunMs;
-    ExpectSpacing(PassStarts(limiter, sleeper, 10, 2), 1000.0 / 60);
-  }
-}
+    const int passes = 10;
+    ExpectSpacing(PassStarts(limiter, sleeper, passes, 2), 1000.0 / 60);
 
-TEST(FrameRateLimiter, SleepsThroughAllButTheLastStretchThenYields) {
-  for (const double overrunMs : {0.0, 0.45}) {
-    SCOPED_TRACE(overrunMs);
-    FrameRateLimiter limiter;
-    limiter.SetLimit(60);
-    Sleeper sleeper;
-    sleeper.overrunMs = overrunMs;
-    const int waits = 3;
-    PassStarts(limiter, sleeper, waits + 1, 2);
     int sleeps = 0;
     for (const Sleeper::Call& call : sleeper.calls) {
       if (call.milliseconds == 0) {
@@ -80,6 +72,7 @@ TEST(FrameRateLimiter, SleepsThroughAllButTheLastStretchThenYields) {
       EXPECT_LE(call.milliseconds, std::max(1.0, call.remaining - FrameRateLimiter::kSleepAboveMs))
           << "leaves the margin, or sleeps a single millisecond";
     }
+    const int waits = passes - 1;
     EXPECT_LE(sleeps, waits * 2) << "the most of each wait in one sleep";
     EXPECT_LE(sleeper.calls.size() - sleeps, waits * 15u) << "a short spin";
   }
