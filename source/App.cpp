@@ -2,7 +2,11 @@
 
 #include "app/GameServices.h"
 #include "app/LogMessage.h"
+#include "core/Alignment.h"
 #include "graphics/ImmediateDraw.h"
+#include "graphics/NineSliceBox.h"
+#include "graphics/RenderBatcher.h"
+#include "graphics/ResourceManager.h"
 #include "graphics/ScreenMetrics.h"
 #include "platform/windows/ClientStackTrace.h"
 
@@ -16,14 +20,31 @@ constexpr PackedColor kBackground = 0x382A1EFF;
 constexpr PackedColor kPanel = 0x7A5A2EFF;
 constexpr PackedColor kPanelEdge = 0xE0C89AFF;
 constexpr PackedColor kBar = 0x4FB0F2FF;
+constexpr PackedColor kWhite = 0xFFFFFFFF;
 
-// A loop of the bar across the panel, in milliseconds of the game tick.
+// A loop of the bar across the panel and a turn of the turning image, in milliseconds of the
+// game tick; the check box shows each of its two frames this long.
 constexpr uint32_t kBarPeriodMs = 4000;
+constexpr uint32_t kFramePeriodMs = 600;
+
+// The banner the advertising service is told about: size in pixels of the unscaled screen, and
+// placement.
+constexpr Vec2 kBannerSize(640, 100);
+constexpr int32_t kBannerPlacement = 2;
+
+// The B key buys this product.
+constexpr int32_t kBuyKey = 'B';
+constexpr char kBuyKeyProduct[] = "mv_quarn_gem_bag";
 
 App* g_app = nullptr;
 
 uint32_t ReadSize(Variant* setting) {
   return setting->GetKind() == VARIANT_UINT32 ? setting->GetUInt32() : 0;
+}
+
+void LogPurchaseResult(VariantList* list) {
+  LogMessage("Purchase of %s ended: result %u, %s", (*list)[2].GetText().c_str(), (*list)[0].GetUInt32(),
+             (*list)[1].GetText().c_str());
 }
 
 }  // namespace
@@ -40,6 +61,8 @@ App::App() {
   m_fullscreenConnection = m_settings.VarByName("fullscreen")->ChangeSignal().connect([this](Variant*) {
     OnFullscreenSettingChanged();
   });
+  m_iap.PurchaseFinishedSignal().connect(&LogPurchaseResult);
+  RawKeySignal().connect([this](VariantList* list) { OnRawKey(list); });
 }
 
 App::~App() { g_app = nullptr; }
@@ -59,22 +82,62 @@ bool App::Init() {
   GetClientStackTrace();
   SetFrameRateOverlay(true);
   RequestFrameRateLimit(kFrameRateLimit);
+  ResourceManager* images = AppResourceManager();
+  m_menu = images->GetSurfaceResourceAnim("interface/large/generic_menu.mvtex", true);
+  m_checkBox = images->GetSurfaceResourceAnim("interface/checkbox.mvtex", true);
+  m_box = images->GetSurfaceResourceAnim("interface/nine_slice_box.mvtex", true);
+  m_barCaps = images->GetSurfaceResourceAnim("interface/scroll_bar_caps.mvtex", true);
+  if (m_checkBox != nullptr) {
+    m_checkBox->SetFrameGrid(2, 1);
+    m_checkBox->SetLinearFiltering(false);
+  }
+  if (m_box != nullptr) {
+    m_box->SetFrameGrid(3, 3);
+  }
+  if (m_barCaps != nullptr) {
+    m_barCaps->SetFrameGrid(1, 2);
+  }
   return true;
+}
+
+void App::Buy(const std::string& productId) {
+  LogMessage("Buying %s", productId.c_str());
+  m_iap.BeginPurchase(productId, "");
 }
 
 void App::UpdateFrame() {
   BaseApp::UpdateFrame();
   SetPixelSnap(true);
+  m_iap.LoadConfig();
+  m_ads.SetBannerLayout(kBannerSize, kBannerPlacement);
+  m_ads.Update();
+  m_iap.Update();
 }
 
 void App::RenderFrame() {
-  BaseApp::RenderFrame();
+  // Drawn first, so that the frame's flush of the batcher takes the scene's batched images too.
   DrawScene();
+  m_ads.DrawBannerArea();
+  BaseApp::RenderFrame();
 }
 
 void App::Shutdown() {
   SaveSettings();
+  m_iap.Shutdown();
   BaseApp::Shutdown();
+}
+
+void App::HandleMessage(const Message& message) {
+  BaseApp::HandleMessage(message);
+  m_ads.OnOSMessage(message);
+  m_iap.OnOSMessage(message);
+}
+
+void App::OnRawKey(VariantList* list) {
+  const bool pressed = (*list)[1].GetUInt32() == 1;
+  if (pressed && (*list)[0].GetUInt32() == static_cast<uint32_t>(kBuyKey)) {
+    Buy(kBuyKeyProduct);
+  }
 }
 
 void App::GameHook12(std::string& videoModeName) {
@@ -91,11 +154,45 @@ void App::DrawScene() {
   const float panelHeight = height / 3;
   const float left = (width - panelWidth) / 2;
   const float top = (height - panelHeight) / 2;
-  FillRectWithColor(kPanel, left, top, panelWidth, panelHeight);
-  OutlineRectXYWH(left, top, panelWidth, panelHeight, kPanelEdge, 4);
+  const Rect panel(left, top, left + panelWidth, top + panelHeight);
+  if (m_box != nullptr) {
+    DrawNineSliceBox(panel, kPanel, *m_box, kWhite, false, false);
+  } else {
+    FillRect(panel, kPanel);
+    OutlineRect(panel, kPanelEdge, 4);
+  }
   const float progress = static_cast<float>(GetGameTickMs() % kBarPeriodMs) / kBarPeriodMs;
   FillRectWithColor(kBar, left + 16, top + panelHeight - 40, (panelWidth - 32) * progress, 16);
   DrawLineSegment(kPanelEdge, left, top + panelHeight + 24, left + panelWidth, top + panelHeight + 24);
+  DrawImages(left, top);
+}
+
+void App::DrawImages(float left, float top) {
+  const uint32_t tick = GetGameTickMs();
+  const float row = top + 24;
+  if (m_menu != nullptr) {
+    // Whole, then at half size turning about its centre.
+    m_menu->DrawAt(left + 24, row);
+    const Vec2 centre(left + 220, row + 40);
+    const float degrees = 360.0f * static_cast<float>(tick % kBarPeriodMs) / kBarPeriodMs;
+    m_menu->DrawScaled(centre.x, centre.y, Vec2(0.5f, 0.5f), ALIGNMENT_CENTER, kWhite, degrees, centre,
+                       nullptr, false, false);
+  }
+  if (m_checkBox != nullptr) {
+    // Its two frames in turn, then the checked one twice as large through the batcher.
+    m_checkBox->DrawFrame(left + 290, row, static_cast<int32_t>(tick / kFramePeriodMs % 2), 0, kWhite, 0,
+                          Vec2());
+    m_checkBox->DrawFrameScaled(left + 340, row, 1, 0, Vec2(2, 2), ALIGNMENT_UPPER_LEFT, kWhite, 0, Vec2(),
+                                false, false, &GetGlobalBatcher(), -1);
+  }
+  if (m_barCaps != nullptr) {
+    // A scroll bar: the two caps with a filled middle, in the bar's colour.
+    const float x = left + 420;
+    const float capHeight = m_barCaps->GetFrameHeight();
+    m_barCaps->DrawFrame(x, row, 0, 0, kBar, 0, Vec2());
+    FillRectWithColor(kBar, x, row + capHeight, m_barCaps->GetFrameWidth(), 64);
+    m_barCaps->DrawFrame(x, row + capHeight + 64, 0, 1, kBar, 0, Vec2());
+  }
 }
 
 BaseApp* GetApp() {

@@ -5,10 +5,15 @@
 #include "app/BaseApp.h"
 #include "core/Signal.h"
 #include "core/VariantDB.h"
+#include "graphics/SurfaceAnim.h"
+#include "store/AdManager.h"
+#include "store/IAPManager.h"
 
 // The sample game application: the least that a game built on the framework does. It keeps its
 // settings in "save.dat" in the save folder, binds the framework's three settings to them,
-// limits the frame rate, installs the crash reporter and draws a simple scene each frame.
+// limits the frame rate, installs the crash reporter, runs the advertising and purchase services
+// and draws a simple scene each frame: the framework's images whole, scaled, turning and
+// animated, and a nine-slice panel. The B key buys the gem bag; the answer is logged.
 class App : public BaseApp {
 public:
   App();
@@ -20,20 +25,39 @@ public:
   // file cannot be written.
   void SaveSettings();
 
+  AdManager& GetAdManager() { return m_ads; }
+  // Prices for display: GetIAPManager().FormatPrice(store name).
+  IAPManager& GetIAPManager() { return m_iap; }
+  // Starts buying the product; "Purchase of <id> ended: ..." is logged when the answer comes.
+  void Buy(const std::string& productId);
+
   // Loads "save.dat" from the save folder.
   void BeforeVideoInit() override;
-  // Installs the crash reporter, shows the frame-rate line and limits the frame rate.
+  // Installs the crash reporter, shows the frame-rate line, limits the frame rate and fetches the
+  // scene's images.
   bool Init() override;
   void UpdateFrame() override;
   void RenderFrame() override;
-  // Saves the settings, then the application ends.
+  // Saves the settings and ends the purchase service, then the application ends.
   void Shutdown() override;
+  // The platform's answers reach the advertising and purchase services this way.
+  void HandleMessage(const Message& message) override;
   // "SavedVideoMode" when the settings hold a window size ("screenX", "screenY").
   void GameHook12(std::string& videoModeName) override;
 
 private:
   void DrawScene();
+  void DrawImages(float left, float top);
+
+  void OnRawKey(VariantList* list);
 
   VariantDB m_settings;
+  // The scene's images, owned by the image cache; null when a file is missing.
+  SurfaceAnim* m_menu = nullptr;
+  SurfaceAnim* m_checkBox = nullptr;
+  SurfaceAnim* m_box = nullptr;
+  SurfaceAnim* m_barCaps = nullptr;
   ScopedConnection m_fullscreenConnection;
+  AdManager m_ads;
+  IAPManager m_iap;
 };

@@ -3,6 +3,7 @@
 #include "app/SaveFolder.h"
 #include "audio/AudioManager.h"
 #include "core/MessageManager.h"
+#include "graphics/RenderBatcher.h"
 
 namespace {
 
@@ -17,6 +18,9 @@ std::string GetAppName() { return "Blockvale"; }
 MessageManager* GetMessageManager() { return &g_messageManager; }
 
 AudioManager* GetAudioManager() { return &g_audioManager; }
+
+// The sample program shows no world, so weld mode is never on; the scale of a world at rest.
+float GetWorldWeldScale() { return 1; }
 
 // The sample program makes no network client.
 bool GameHasNetworkClient() { return false; }

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "ToolOutput.h"
 #include "graphics/gpu/ShaderFile.h"
 
 namespace {
@@ -91,7 +92,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   const fs::path source(argv[1]);
-  const fs::path output(argv[2]);
   gpu::ShaderFile file;
   if (source.extension() == ".vs") {
     file.stage = gpu::ShaderStage::Vertex;
@@ -105,13 +105,5 @@ int main(int argc, char** argv) {
   if (!Expand(source, seen, file.source) || !CollectUniforms(file.source, file.uniforms)) {
     return 1;
   }
-  const std::vector<uint8_t> bytes = gpu::WriteShaderFile(file);
-  fs::create_directories(output.parent_path());
-  std::ofstream stream(output, std::ios::binary | std::ios::trunc);
-  stream.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!stream.flush()) {
-    std::fprintf(stderr, "corvel_shader_pack: cannot write %s\n", argv[2]);
-    return 1;
-  }
-  return 0;
+  return WriteToolOutput("corvel_shader_pack", argv[2], gpu::WriteShaderFile(file)) ? 0 : 1;
 }

@@ -8,12 +8,12 @@
 #include "app/SaveFolder.h"
 #include "app/VideoModeManager.h"
 #include "audio/AudioManager.h"
-#include "core/ResourceManager.h"
 #include "core/TextFormat.h"
 #include "entity/Entity.h"
 #include "font/TextFont.h"
 #include "graphics/RenderBatcher.h"
 #include "graphics/RenderDevice.h"
+#include "graphics/ResourceManager.h"
 #include "graphics/ScreenMetrics.h"
 
 namespace {
@@ -36,7 +36,8 @@ bool IsValidTouchIndex(int32_t index) { return index >= 0 && index < BaseApp::kT
 
 }  // namespace
 
-BaseApp::BaseApp() : m_entityRoot(new Entity("Root")) {
+BaseApp::BaseApp()
+    : m_resourceManager(std::make_unique<ResourceManager>()), m_entityRoot(new Entity("Root")) {
   g_liveApp = this;
   SetLogSink(&WriteToAppLog);
   SetErrorSink(&RaiseAppErrorFlag);
@@ -56,10 +57,9 @@ BaseApp::~BaseApp() {
   Detach();
   m_entityRoot->DeleteAllChildren();
   delete m_entityRoot;
-  if (m_resourceManager) {
-    m_resourceManager->RemoveAllSurfaceResources();
-  }
+  m_resourceManager->RemoveAllSurfaceResources();
   m_commandLineWords.clear();
+  ResetDrawingState();
 }
 
 bool BaseApp::Init() {
@@ -112,32 +112,31 @@ void BaseApp::RenderFrame() {
   arguments[0].SetVec2(Vec2(0, 0));
   m_renderSignal(&arguments);
 
-  RenderBatcher* batcher = GetGlobalBatcher();
+  RenderBatcher& batcher = GetGlobalBatcher();
   if (m_frameRateOverlay) {
     TextFont* font = GetFont(0);
     if (font != nullptr && font->IsLoaded()) {
-      font->DrawText(2, 2, FormatFrameRateLine(), kOverlayTextScale, kOverlayColor, batcher);
+      font->DrawText(2, 2, FormatFrameRateLine(), kOverlayTextScale, kOverlayColor, &batcher);
     }
   }
   SetupOrthoView();
-  if (batcher != nullptr) {
-    batcher->SubmitBatches(RenderBatcher::SUBMIT_DRAW_AND_CLEAR, RenderBatcher::kBatchState);
-  }
+  batcher.SubmitBatches(RenderBatcher::SUBMIT_DRAW_AND_CLEAR, RenderBatcher::kBatchState);
 }
 
 std::string BaseApp::FormatFrameRateLine() {
   AudioManager* audio = GetAudioManager();
   const int32_t audioKilobytes = audio != nullptr ? audio->GetAudioMemoryBytes() / 1024 : 0;
   return FormatToString("fps: %d - M: %.2f, T: %.2f A: %.2f F: %.2f",
-                        static_cast<int>(m_gameTimer.GetFramesPerSecond()), m_imageBytes / kBytesPerMegabyte,
-                        m_textureBytes / kBytesPerMegabyte, audioKilobytes / 1024.0f, 0.0f);
+                        static_cast<int>(m_gameTimer.GetFramesPerSecond()),
+                        GetImageBytes() / kBytesPerMegabyte, GetTextureBytes() / kBytesPerMegabyte,
+                        audioKilobytes / 1024.0f, 0.0f);
 }
 
 void BaseApp::EnterBackground() {
   if (!m_inBackground) {
     m_inBackground = true;
     if (GetEmulatedPlatformID() == PLATFORM_ANDROID) {
-      m_unloadSurfacesSignal();
+      UnloadSurfacesSignal()();
     } else {
       m_enterBackgroundSignal(nullptr);
     }
@@ -155,7 +154,7 @@ void BaseApp::EnterForeground() {
   if (m_inBackground) {
     m_inBackground = false;
     if (GetEmulatedPlatformID() == PLATFORM_ANDROID) {
-      m_loadSurfacesSignal();
+      LoadSurfacesSignal()();
     }
     m_enterForegroundSignal(nullptr);
   }
@@ -326,10 +325,6 @@ void BaseApp::SetFont(int32_t index, std::unique_ptr<TextFont> font) {
   if (index >= 0 && index < kFontCount) {
     m_fonts[index] = std::move(font);
   }
-}
-
-void BaseApp::SetResourceManager(std::unique_ptr<ResourceManager> manager) {
-  m_resourceManager = std::move(manager);
 }
 
 void BaseApp::RemoveOSMessagesOfKind(int32_t kind) {

@@ -14,6 +14,7 @@
 #include "core/MessageManager.h"
 #include "core/Signals.h"
 #include "core/VariantList.h"
+#include "graphics/DrawingState.h"
 
 class Entity;
 class ResourceManager;
@@ -42,7 +43,7 @@ public:
   BaseApp();
   BaseApp(const BaseApp&) = delete;
   BaseApp& operator=(const BaseApp&) = delete;
-  // Deletes the entity tree, then every cached surface.
+  // Deletes the entity tree, then every cached surface, then resets the drawing state.
   virtual ~BaseApp();
 
   // ---- Hooks of the platform layer, in the order of a run ----
@@ -111,9 +112,8 @@ public:
   TextFont* GetFont(int32_t index) const;
   void SetFont(int32_t index, std::unique_ptr<TextFont> font);
 
-  // The image cache; null until one is installed.
+  // The image cache.
   ResourceManager* GetResourceManager() const { return m_resourceManager.get(); }
-  void SetResourceManager(std::unique_ptr<ResourceManager> manager);
 
   // ---- Requests to the platform layer ----
 
@@ -155,11 +155,12 @@ public:
 
   // ---- Counters and flags that other layers keep here ----
 
-  // Bytes of CPU-side images and of GPU textures, shown by the overlay as "M:" and "T:".
-  int32_t GetImageBytes() const { return m_imageBytes; }
-  void AddImageBytes(int32_t bytes) { m_imageBytes += bytes; }
-  int32_t GetTextureBytes() const { return m_textureBytes; }
-  void AddTextureBytes(int32_t bytes) { m_textureBytes += bytes; }
+  // Bytes of CPU-side images and of GPU textures, shown by the overlay as "M:" and "T:"; the
+  // drawing code keeps them in the drawing state.
+  int32_t GetImageBytes() const { return GetDrawingState().imageBytes; }
+  void AddImageBytes(int32_t bytes) { GetDrawingState().imageBytes += bytes; }
+  int32_t GetTextureBytes() const { return GetDrawingState().textureBytes; }
+  void AddTextureBytes(int32_t bytes) { GetDrawingState().textureBytes += bytes; }
 
   bool IsInBackground() const { return m_inBackground; }
 
@@ -215,9 +216,10 @@ public:
   // Key presses and releases: [0] key code, [1] 1 or 0, [3] modifier bits.
   VariantListSignal& RawKeySignal() { return m_rawKeySignal; }
   VariantListSignal& KeyboardSignal() { return m_keyboardSignal; }
-  // Before and after a video change: textures are released and reloaded.
-  VoidSignal& UnloadSurfacesSignal() { return m_unloadSurfacesSignal; }
-  VoidSignal& LoadSurfacesSignal() { return m_loadSurfacesSignal; }
+  // Before and after a video change: textures are released and reloaded. They are the drawing
+  // state's signals, which the surfaces reach; the application's end disconnects their slots.
+  VoidSignal& UnloadSurfacesSignal() { return GetDrawingState().unloadSurfaces; }
+  VoidSignal& LoadSurfacesSignal() { return GetDrawingState().loadSurfaces; }
   // The on-screen keyboard flag changed; [0] the flag (uint32).
   VariantListSignal& KeyboardActiveSignal() { return m_keyboardActiveSignal; }
 
@@ -247,8 +249,6 @@ private:
   VariantListSignal m_arcadeInputSignal;
   VariantListSignal m_rawKeySignal;
   VariantListSignal m_keyboardSignal;
-  VoidSignal m_unloadSurfacesSignal;
-  VoidSignal m_loadSurfacesSignal;
   VariantListSignal m_keyboardActiveSignal;
 
   bool m_errorFlag = false;
@@ -260,8 +260,6 @@ private:
   std::deque<OSMessage> m_osMessages;
   std::unique_ptr<ResourceManager> m_resourceManager;
   int32_t m_separateMove = 0;
-  int32_t m_imageBytes = 0;
-  int32_t m_textureBytes = 0;
   bool m_inBackground = false;
   std::vector<std::string> m_commandLineWords;
   Entity* m_entityRoot;

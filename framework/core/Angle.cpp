@@ -31,7 +31,9 @@ float WrapDegrees(float degrees) {
 }
 
 void TurnDegreesTowards(float& current, float target, float maxStep) {
-  const float distance = std::fabs(target - current);
+  // Whole turns between the two say nothing about the way to go, and would make the step
+  // below larger than maxStep (or negative).
+  const float distance = std::fmod(std::fabs(target - current), 360.0f);
   if (distance < 180.0f) {
     const float step = std::min(distance, maxStep);
     current += target > current ? step : -step;

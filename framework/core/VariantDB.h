@@ -63,7 +63,9 @@ public:
   // Loads the file from the save folder (inSaveFolder) or from the path as given.
   bool Load(const std::string& fileName, bool* fileFound, bool inSaveFolder);
   // A missing file is no error: returns true and clears *fileFound (when given). Otherwise as
-  // LoadFromMemory, logging what went wrong.
+  // LoadFromMemory, logging what went wrong. A file that is there but cannot be read (other than
+  // an empty one) is moved aside to path + ".bad", replacing an older one, so that the next save
+  // does not destroy it; that is logged too.
   bool LoadFile(const std::string& path, bool* fileFound);
   // False for empty data, a wrong version or a record that runs past the end; the records read
   // before the fault stay applied. Never reads past size.

@@ -1,5 +1,6 @@
 #include "file/FileFunctions.h"
 
+#include <atomic>
 #include <climits>
 #include <cstdio>
 #include <new>
@@ -38,15 +39,22 @@ bool WriteFileReplacing(const std::string& path, const void* data, size_t size) 
   if (size > INT32_MAX) {
     return false;
   }
-  const std::string temporary = path + ".tmp";
+  // A name of this process and call alone: two programs (or threads) that save the same file
+  // at once must not write into one temporary file.
+  static std::atomic<uint32_t> saves{0};
+  const std::string temporary =
+      path + "." + std::to_string(CurrentProcessId()) + "-" + std::to_string(++saves) + ".tmp";
   File_Default file;
   if (!file.Open(temporary, IFile::kModeWrite)) {
     return false;
   }
   const int32_t count = static_cast<int32_t>(size);
   const bool written = count == 0 || file.Write(data, count) == count;
+  // On the disk before the move, so that a power cut cannot leave an empty or partial file
+  // under the name.
+  const bool flushed = written && file.FlushToDisk();
   const bool closed = file.Close();
-  if (!written || !closed || !MoveFileReplacing(temporary, path)) {
+  if (!flushed || !closed || !MoveFileReplacing(temporary, path)) {
     std::remove(temporary.c_str());
     return false;
   }
@@ -89,9 +97,10 @@ std::unique_ptr<uint8_t[]> LoadFileToMemory(const std::string& name, uint32_t& s
 }
 
 uint32_t HashFileContents(const std::string& name) {
-  std::unique_ptr<uint8_t[]> bytes;
   int32_t size = 0;
-  if (ReadWholeFile(name, bytes, size) != FileReadResult::kRead) {
+  const std::unique_ptr<uint8_t[]> bytes =
+      LoadWholeFile(FileSourceList::Instance(), name, size, false, false);
+  if (bytes == nullptr) {
     return 0;
   }
   return HashBytes(bytes.get(), size);

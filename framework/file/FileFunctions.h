@@ -15,9 +15,10 @@ enum class FileReadResult { kRead, kCannotOpen, kReadFailed, kOutOfMemory };
 // gives kReadFailed, never a buffer with unread bytes.
 FileReadResult ReadWholeFile(const std::string& path, std::unique_ptr<uint8_t[]>& buffer, int32_t& size);
 
-// Writes the bytes to a temporary file beside path and moves it over path only when every
-// write and the close succeeded, so a failure leaves the old file whole. Returns whether the
-// file now holds the bytes.
+// Writes the bytes to a temporary file beside path (named for this process and call), puts it
+// on the disk and moves it over path only when every step succeeded, so a failure leaves the
+// old file whole and two processes saving at once leave one whole file or the other. Returns
+// whether the file now holds the bytes.
 bool WriteFileReplacing(const std::string& path, const void* data, size_t size);
 
 // Whether a file source or the disk has the file (no base path is added).
@@ -34,5 +35,6 @@ std::unique_ptr<uint8_t[]> LoadFileToMemoryEx(const std::string& name, uint32_t&
 // LoadFileToMemoryEx of the path as given; the flag has no effect.
 std::unique_ptr<uint8_t[]> LoadFileToMemory(const std::string& name, uint32_t& size, bool flag);
 
-// HashBytes of the file's bytes; 0 when it cannot be read.
+// HashBytes of the file's bytes as LoadWholeFile reads them (file sources first, no base path,
+// not unpacked); 0 when it cannot be read.
 uint32_t HashFileContents(const std::string& name);

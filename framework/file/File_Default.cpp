@@ -2,6 +2,8 @@
 
 #include <climits>
 
+#include "platform/FileSystem.h"
+
 File_Default::~File_Default() { Close(); }
 
 bool File_Default::Open(const std::string& name, int32_t mode) {
@@ -58,6 +60,8 @@ int32_t File_Default::Tell() {
   }
   return static_cast<int32_t>(std::ftell(m_stream));
 }
+
+bool File_Default::FlushToDisk() { return m_stream != nullptr && FlushStreamToDisk(m_stream); }
 
 bool File_Default::IsEOF() { return m_stream != nullptr && std::feof(m_stream) != 0; }
 

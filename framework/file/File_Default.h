@@ -22,6 +22,9 @@ public:
   bool IsEOF() override;
   int32_t Seek(int32_t offset, int32_t origin) override;
   bool IsOpen() override { return m_stream != nullptr; }
+  // Puts what was written on the disk itself (not only in the system's cache); false on failure
+  // or when the file is not open.
+  bool FlushToDisk();
 
 private:
   std::FILE* m_stream = nullptr;

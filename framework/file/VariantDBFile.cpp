@@ -5,11 +5,21 @@
 #include "app/SaveFolder.h"
 #include "core/VariantDB.h"
 #include "file/FileFunctions.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
 std::string StorePath(const std::string& fileName, bool inSaveFolder) {
   return inSaveFolder ? GetSaveFolderPath() + fileName : fileName;
+}
+
+// The next save would replace a file that is there but cannot be read; its bytes are kept
+// beside it for whoever wants them back.
+void KeepUnreadableFile(const std::string& path) {
+  const std::string kept = path + ".bad";
+  if (MoveFileReplacing(path, kept)) {
+    LogMessage("Kept the unreadable %s as %s", path.c_str(), kept.c_str());
+  }
 }
 
 }  // namespace
@@ -28,11 +38,18 @@ bool VariantDB::LoadFile(const std::string& path, bool* fileFound) {
       }
       return true;
     case FileReadResult::kReadFailed:
-    case FileReadResult::kOutOfMemory: LogMessage("Unable to read %s", path.c_str()); return false;
+    case FileReadResult::kOutOfMemory:
+      LogMessage("Unable to read %s", path.c_str());
+      KeepUnreadableFile(path);
+      return false;
     case FileReadResult::kRead: break;
   }
   if (!LoadFromMemory(bytes.get(), static_cast<size_t>(size))) {
     LogMessage("%s is empty, damaged or cut short", path.c_str());
+    // An empty file holds nothing to keep, and must not replace a kept one that does.
+    if (size > 0) {
+      KeepUnreadableFile(path);
+    }
     return false;
   }
   return true;

@@ -9,7 +9,7 @@ constexpr float kFrame = 10;  // width and height of each frame of the box
 
 }  // namespace
 
-void DrawNineSliceBox(const Rect& r, PackedColor fillColor, FrameGrid& box, PackedColor frameColor,
+void DrawNineSliceBox(const Rect& r, PackedColor fillColor, SurfaceAnim& box, PackedColor frameColor,
                       bool smallInset, bool noFill) {
   const float w = r.GetWidth();
   const float h = r.GetHeight();
@@ -37,7 +37,7 @@ void DrawNineSliceBox(const Rect& r, PackedColor fillColor, FrameGrid& box, Pack
   }
 }
 
-void DrawNineSliceBoxI(const RectI& r, PackedColor fillColor, PackedColor frameColor, FrameGrid& box,
+void DrawNineSliceBoxI(const RectI& r, PackedColor fillColor, PackedColor frameColor, SurfaceAnim& box,
                        bool smallInset) {
   const Rect edges(static_cast<float>(r.left), static_cast<float>(r.top), static_cast<float>(r.right),
                    static_cast<float>(r.bottom));

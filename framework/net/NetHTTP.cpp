@@ -111,9 +111,14 @@ void NetHTTP::Poll() {
   if (m_state != NETHTTP_IN_PROGRESS) {
     return;
   }
+  // The socket closes itself when its connect in progress came to nothing.
+  if (m_socket->GetSocketHandle() == kNoSocket) {
+    Fail(NETHTTP_ERROR_NO_CONNECTION);
+    return;
+  }
   // The game tick while it runs, the system tick while it is paused.
   const uint32_t tick = AppTickMs(static_cast<int32_t>(AppGameTickRunning()));
-  if (tick >= m_nextCheckMs) {
+  if (tick > m_nextCheckMs) {
     m_nextCheckMs = tick + kCheckIntervalMs;
     ExamineReply();
     if (m_state != NETHTTP_IN_PROGRESS) {

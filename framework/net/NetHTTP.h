@@ -18,10 +18,10 @@ enum NetHTTPState : int32_t {
 
 enum NetHTTPError : int32_t {
   NETHTTP_ERROR_NONE = 0,
-  NETHTTP_ERROR_NO_CONNECTION = 1,  // no connection, a refused address, or no header before the reply ended
-  NETHTTP_ERROR_TIMED_OUT = 2,      // idle past the limit, or closed before the body was whole
-  NETHTTP_ERROR_FILE = 3,           // the output file did not open, or took a short write
-  NETHTTP_ERROR_NOT_FOUND = 4,      // the server answered 404
+  NETHTTP_ERROR_NO_CONNECTION = 1,       // no connection could be made, or no header before the reply ended
+  NETHTTP_ERROR_TIMED_OUT = 2,           // idle past the limit, or closed before the body was whole
+  NETHTTP_ERROR_FILE = 3,                // the output file did not open, or took a short write
+  NETHTTP_ERROR_NOT_FOUND = 4,           // the server answered 404
   NETHTTP_ERROR_TOO_MANY_REDIRECTS = 5,  // more than NetHTTP::kMaxRedirects redirects in a row
   NETHTTP_ERROR_REPLY_TOO_LARGE = 6,  // the body does not fit in memory, or a file body passed 2^31 - 1 bytes
 };
@@ -32,12 +32,14 @@ std::string NetHTTPErrorText(int32_t error);
 // A minimal HTTP/1.0 client that fetches one resource at a time, driven by its owner's
 // per-frame calls: set a target, optionally add form fields, send the request, open an output
 // file if the body should go to one, then Poll every frame until the state is finished or
-// failed. Replies end by Content-Length, else by the end-of-data mode; 301 and 302 are followed.
+// failed. Replies end by Content-Length ("Content-Length: 0" is an empty body, not a missing
+// length), else by the end-of-data mode (NetHTTPEndMode); 301 and 302 are followed.
 // There is no TLS: "https://" addresses are fetched with plain HTTP.
 class NetHTTP {
 public:
   static constexpr int32_t kMaxRedirects = 5;
-  // The received data is examined at most this often (application time).
+  // The received data is examined at a tick later than the next check (application time): 0
+  // after ResetRequest, then the tick of the last examination plus this.
   static constexpr uint32_t kCheckIntervalMs = 333;
   // No byte sent or received for longer than this ends the transfer.
   static constexpr int32_t kIdleLimitMs = 25000;
@@ -57,9 +59,11 @@ public:
   bool AddPostField(const std::string& name, const char* value, int32_t valueLength = -1);
   // Opens the file ("wb") that receives the body. On failure: error 3, failed, false.
   bool OpenOutputFile(const std::string& name);
-  // Connects and sends the request: in progress and true, or error 1, failed and false.
+  // Starts connecting and queues the request: in progress and true, or error 1, failed and false.
+  // Returns at once (but for resolving a host name); the connect finishes in later polls.
   bool SendRequest();
-  // The per-frame step: moves bytes, and now and then examines the reply.
+  // The per-frame step, which never waits: finishes the connect (a failed one ends the request
+  // with error 1), moves bytes, and now and then examines the reply.
   void Poll();
   // Back to idle for a new request; removes an output file that is still open. Host, port and
   // the output file's name stay; clearForm also drops the form body and the PUT method.

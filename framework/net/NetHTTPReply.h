@@ -8,8 +8,10 @@
 
 // Where a reply without Content-Length ends (NetHTTP::SetTarget).
 enum NetHTTPEndMode : int32_t {
-  NETHTTP_END_MARKER = 0,      // the server appends "MVENDMARKERBS1001", which is not part of the body
-  NETHTTP_END_BLANK_LINE = 1,  // after the first "\n\n" of the body, or when the server closes
+  NETHTTP_END_MARKER = 0,  // the server appends "MVENDMARKERBS1001", which is not part of the body
+  // After the first "\n\n" of the body, or when the server closes. A "\n\n" that ends the header
+  // does not end the reply: the reply is over after the first blank line that follows it.
+  NETHTTP_END_BLANK_LINE = 1,
 };
 
 // The first index past the first occurrence of pattern in data[from, size); npos when absent.
@@ -51,7 +53,8 @@ public:
   const std::string& GetHeader() const { return m_header; }
   // The status of the first line (its second word as a number); 0 when it has none.
   int32_t GetStatus() const { return m_status; }
-  // Content-Length, saturated at 2^31 - 1; 0 when absent.
+  // Content-Length, saturated at 2^31 - 1; 0 when absent. A "Content-Length: 0" line is read as
+  // an empty body, complete with the header, rather than as a missing length.
   int32_t GetContentLength() const { return m_contentLength; }
   bool HasContentLength() const { return m_hasContentLength; }
   // The second word of the first line that begins with the word "Location:"; empty when none.

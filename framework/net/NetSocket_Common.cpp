@@ -1,6 +1,7 @@
 #include "net/NetSocket_Common.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "app/ErrorReport.h"
 #include "app/LogMessage.h"
@@ -30,39 +31,58 @@ NetSocket_Common::~NetSocket_Common() {
 bool NetSocket_Common::Connect(const std::string& host, int32_t port) {
   Close();
   m_lastActivityMs = m_lastReceiveMs = GetSystemTickMilliseconds();
-  std::vector<SocketAddress> addresses;
-  if (!ResolveTcpAddresses(host, port, addresses)) {
+  if (!ResolveTcpAddresses(host, port, m_addresses)) {
     return false;
   }
-  for (const SocketAddress& address : addresses) {
+  ConnectToNextAddress();
+  // What the system knows already (a refusal on this machine) is settled at once.
+  SettleConnect();
+  return m_socket != kNoSocket;
+}
+
+void NetSocket_Common::ConnectToNextAddress() {
+  while (m_nextAddress < m_addresses.size()) {
+    const SocketAddress& address = m_addresses[m_nextAddress++];
     const int32_t handle = OpenSocket(address);
     if (handle == kNoSocket) {
       continue;
     }
-    const int32_t error = ConnectWithinLimit(handle, address);
-    if (error == 0) {
+    // Non-blocking from the start, so that neither the connect nor any later receive can hold
+    // the frame loop.
+    const ConnectProgress progress =
+        SetSocketNonBlocking(handle) ? StartConnect(handle, address) : ConnectProgress::kFailed;
+    if (progress != ConnectProgress::kFailed) {
       m_socket = handle;
-      return true;
+      m_connecting = progress == ConnectProgress::kInProgress;
+      m_connectStartMs = GetSystemTickMilliseconds();
+      return;
     }
-    ReportError("Socket connect error: %d?", error);
+    ReportError("Socket connect error: %d?", LastSocketError());
     CloseSocket(handle);
   }
   ReportError("Failed to connect");
-  return false;
 }
 
-int32_t NetSocket_Common::ConnectWithinLimit(int32_t handle, const SocketAddress& address) {
-  // Non-blocking from the start, so that neither the connect nor any later receive can hold
-  // the frame loop longer than the time limit.
-  if (!SetSocketNonBlocking(handle)) {
-    return LastSocketError();
+bool NetSocket_Common::SettleConnect() {
+  while (m_connecting) {
+    int32_t error = 0;
+    const ConnectProgress progress = CheckConnect(m_socket, error);
+    if (progress == ConnectProgress::kInProgress) {
+      if (MillisecondsSince(m_connectStartMs) <= kConnectTimeLimitMs) {
+        return false;
+      }
+      error = ConnectTimedOutError();
+    }
+    m_connecting = false;
+    if (progress == ConnectProgress::kConnected) {
+      break;
+    }
+    ReportError("Socket connect error: %d?", error);
+    CloseSocket(m_socket);
+    m_socket = kNoSocket;
+    ConnectToNextAddress();
   }
-  switch (StartConnect(handle, address)) {
-    case ConnectStart::kConnected: return 0;
-    case ConnectStart::kInProgress: return FinishConnect(handle, kConnectTimeLimitMs);
-    case ConnectStart::kFailed: break;
-  }
-  return LastSocketError();
+  return m_socket != kNoSocket;
 }
 
 bool NetSocket_Common::Listen(int32_t port, int32_t backlog) {
@@ -92,6 +112,9 @@ bool NetSocket_Common::Listen(int32_t port, int32_t backlog) {
 }
 
 void NetSocket_Common::Update() {
+  if (!SettleConnect()) {
+    return;
+  }
   ReceivePending();
   SendPending();
 }
@@ -123,13 +146,22 @@ void NetSocket_Common::ReceivePending() {
 }
 
 void NetSocket_Common::SendPending() {
-  if (m_socket == kNoSocket || m_sendQueue.empty()) {
+  const size_t unsent = m_sendQueue.size() - m_sendOffset;
+  if (m_socket == kNoSocket || m_connecting || unsent == 0) {
     return;
   }
-  const int32_t sent = SendBytes(m_socket, m_sendQueue.data(), static_cast<int32_t>(m_sendQueue.size()));
-  if (sent > 0) {
-    m_sendQueue.erase(m_sendQueue.begin(), m_sendQueue.begin() + sent);
-    m_lastActivityMs = GetSystemTickMilliseconds();
+  const int32_t sent = SendBytes(m_socket, m_sendQueue.data() + m_sendOffset,
+                                 static_cast<int32_t>(std::min<size_t>(unsent, INT32_MAX)));
+  if (sent <= 0) {
+    return;
+  }
+  m_lastActivityMs = GetSystemTickMilliseconds();
+  m_sendOffset += static_cast<size_t>(sent);
+  // Sent bytes are dropped once they are at least half the queue: each byte is moved at most
+  // about once, however many parts the queue goes out in.
+  if (m_sendOffset * 2 >= m_sendQueue.size()) {
+    m_sendQueue.erase(m_sendQueue.begin(), m_sendQueue.begin() + static_cast<ptrdiff_t>(m_sendOffset));
+    m_sendOffset = 0;
   }
 }
 
@@ -144,7 +176,9 @@ void NetSocket_Common::WriteBytes(const uint8_t* data, int32_t count) {
   if (count > 0) {
     m_sendQueue.insert(m_sendQueue.end(), data, data + count);
   }
-  SendPending();
+  if (SettleConnect()) {
+    SendPending();
+  }
 }
 
 int32_t NetSocket_Common::GetIdleMs() { return MillisecondsSince(m_lastActivityMs); }
@@ -157,8 +191,12 @@ void NetSocket_Common::Close() {
     CloseSocket(m_socket);
     m_socket = kNoSocket;
   }
+  m_connecting = false;
+  m_addresses.clear();
+  m_nextAddress = 0;
   Release(m_readBuffer);
   Release(m_sendQueue);
+  m_sendOffset = 0;
 }
 
 void NetSocket_Common::AdoptSocket(int32_t handle) {

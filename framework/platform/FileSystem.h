@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
 
 // Folders and file moves that differ between operating systems. Paths are the system's own
@@ -23,3 +25,10 @@ void CreateDirectoryChain(const std::string& base, const std::string& relative);
 
 // Moves a file over another, replacing it; false when the move failed and target is untouched.
 bool MoveFileReplacing(const std::string& source, const std::string& target);
+
+// Writes the stream's buffered bytes and has the system put the file's contents on the disk;
+// false when either failed.
+bool FlushStreamToDisk(std::FILE* stream);
+
+// The running process's id, which no other running process shares.
+uint32_t CurrentProcessId();

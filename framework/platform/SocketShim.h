@@ -37,12 +37,13 @@ bool SetSocketNonBlocking(int32_t handle);
 // The error code of the last failed call on this thread.
 int32_t LastSocketError();
 
-enum class ConnectStart { kConnected, kInProgress, kFailed };
-// Starts connecting; kFailed leaves the reason in LastSocketError.
-ConnectStart StartConnect(int32_t handle, const SocketAddress& address);
-// Waits at most timeoutMs for a connect in progress to settle: 0 when it connected, otherwise
-// the error code (a time-out code when it did not settle in time).
-int32_t FinishConnect(int32_t handle, int32_t timeoutMs);
+enum class ConnectProgress { kConnected, kInProgress, kFailed };
+// Starts connecting a non-blocking socket; kFailed leaves the reason in LastSocketError.
+ConnectProgress StartConnect(int32_t handle, const SocketAddress& address);
+// How a connect in progress stands now, without waiting; kFailed sets error to the reason.
+ConnectProgress CheckConnect(int32_t handle, int32_t& error);
+// The error code that stands for a connect that did not settle in time (for log lines).
+int32_t ConnectTimedOutError();
 
 // Receives at most size bytes: the count (> 0); 0 when the peer closed the connection; -1 when
 // nothing is waiting on a non-blocking socket or the receive failed.

@@ -11,17 +11,23 @@
 #include "app/LogMessage.h"
 #include "audio/AudioManager.h"
 #include "core/MessageManager.h"
-#include "core/ResourceManager.h"
 #include "core/TextFormat.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
 #include "font/TextFont.h"
 #include "graphics/RenderBatcher.h"
+#include "graphics/RenderDevice.h"
+#include "graphics/ResourceManager.h"
 #include "graphics/ScreenMetrics.h"
+#include "graphics/SurfaceAnim.h"
+#include "graphics/gpu/RecordingBackend.h"
 #include "support/CallTrace.h"
 #include "support/FakeAudioManager.h"
+#include "support/FixtureFile.h"
+#include "support/GraphicsHarness.h"
 #include "support/LogCapture.h"
 #include "support/TestApp.h"
+#include "support/TextureFixture.h"
 
 namespace {
 
@@ -554,20 +560,12 @@ public:
   std::vector<std::string> draws;
 };
 
-class FakeBatcher : public RenderBatcher {
-public:
-  void SubmitBatches(int32_t mode, int64_t state) override {
-    submits.push_back(std::to_string(mode) + " " + std::to_string(state));
-  }
-  std::vector<std::string> submits;
-};
+using BaseAppRender = RecordingRenderTest;
 
 }  // namespace
 
-TEST(BaseAppRender, TheFrameRateLineNeedsTheOverlayAndALoadedFont) {
+TEST_F(BaseAppRender, TheFrameRateLineNeedsTheOverlayAndALoadedFont) {
   TestApp& app = InitTestApp();
-  FakeBatcher batcher;
-  SetGlobalBatcher(&batcher);
   auto ownedFont = std::make_unique<FakeFont>();
   FakeFont& font = *ownedFont;
   app.SetFont(0, std::move(ownedFont));
@@ -589,46 +587,42 @@ TEST(BaseAppRender, TheFrameRateLineNeedsTheOverlayAndALoadedFont) {
   app.RenderFrame();
   ASSERT_EQ(font.draws.size(), 1u);
   EXPECT_EQ(font.draws[0], FormatToString("2,2 fps: 0 - M: 1.00, T: 2.25 A: 1.50 F: 0.00 0.7 FFFFFFFF %p",
-                                          static_cast<void*>(&batcher)));
-  EXPECT_EQ(batcher.submits, (std::vector<std::string>{"0 -1", "0 -1", "0 -1"}));
+                                          static_cast<void*>(&GetGlobalBatcher())));
 }
 
-TEST(BaseAppRender, TheBatcherIsFlushedAfterTheRenderSignal) {
+TEST_F(BaseAppRender, TheGlobalBatcherIsFlushedAfterTheRenderSignal) {
   TestApp& app = InitTestApp();
-  FakeBatcher batcher;
-  SetGlobalBatcher(&batcher);
-  size_t submitsDuringSignal = 99;
-  app.RenderSignal().connect([&](VariantList*) { submitsDuringSignal = batcher.submits.size(); });
+  SurfaceAnim surface;
+  ASSERT_TRUE(surface.CreateBlank(8, 8));
+  size_t batchesAfterSignal = 0;
+  app.RenderSignal().connect([&](VariantList*) {
+    surface.DrawScaled(0, 0, Vec2(1, 1), 0, 0xFFFFFFFF, 0, Vec2(), &GetGlobalBatcher(), false, false);
+  });
+  app.RenderSignal().connect(
+      [&](VariantList*) { batchesAfterSignal = GetGlobalBatcher().GetBatches().size(); });
   app.RenderFrame();
-  EXPECT_EQ(submitsDuringSignal, 0u);
-  EXPECT_EQ(batcher.submits.size(), 1u);
+  EXPECT_EQ(batchesAfterSignal, 1u);
+  EXPECT_TRUE(GetGlobalBatcher().GetBatches().empty());
+  ASSERT_EQ(Draws().size(), 1u);
+  EXPECT_EQ(Draws()[0].program, GetShaderProgram(ShaderProgram::VertexColoredTexture));
   EXPECT_EQ(app.GetFont(0), nullptr);
   EXPECT_EQ(app.GetFont(4), nullptr);
 }
 
-namespace {
-
-class FakeResourceManager : public ResourceManager {
-public:
-  explicit FakeResourceManager(std::vector<std::string>& events) : m_events(events) {}
-  void RemoveAllSurfaceResources() override { m_events.push_back("surfaces removed"); }
-
-private:
-  std::vector<std::string>& m_events;
-};
-
-}  // namespace
-
-TEST(BaseAppLifecycle, TheTreeDiesBeforeTheSurfaces) {
-  std::vector<std::string> events;
-  TestApp& app = static_cast<TestApp&>(*GetApp());
-  app.SetResourceManager(std::make_unique<FakeResourceManager>(events));
-  EXPECT_NE(AppResourceManager(), nullptr);
+TEST_F(BaseAppRender, TheTreeDiesBeforeTheCachedSurfaces) {
+  const FixtureFile picture(FixturePath("cached.mvtex"), WriteMvtxtr(SolidImage(2, 2, 0x336699FF), false));
+  ResourceManager* cache = AppResourceManager();
+  ASSERT_NE(cache, nullptr);
+  const SurfaceAnim* surface = cache->GetSurfaceResourceAnim(picture.Path(), false);
+  ASSERT_NE(surface, nullptr);
+  const gpu::TextureHandle texture = surface->GetTexture();
+  bool cachedWhileTheTreeDied = false;
   AppRootEntity()->AddEntity(new Entity("child"))->GetDestroySignal().connect([&](Entity*) {
-    events.push_back("tree deleted");
+    cachedWhileTheTreeDied = gpu::GetRecording()->FindTexture(texture) != nullptr;
   });
   ShutdownTestApp();
-  EXPECT_EQ(events, (std::vector<std::string>{"tree deleted", "surfaces removed"}));
+  EXPECT_TRUE(cachedWhileTheTreeDied);
+  EXPECT_EQ(gpu::GetRecording()->FindTexture(texture), nullptr) << "the application's end freed the texture";
 }
 
 TEST(BaseAppLifecycle, AMemoryWarningIsOnlyLogged) {

@@ -14,14 +14,18 @@
 #include "app/VideoModeManager.h"
 #include "app/WindowEvents.h"
 #include "core/MessageManager.h"
+#include "graphics/DrawingState.h"
 #include "graphics/ScreenMetrics.h"
+#include "graphics/Surface.h"
 #include "graphics/gpu/Gpu.h"
 #include "graphics/gpu/RecordingBackend.h"
 #include "support/FakeDesktopMetrics.h"
 #include "support/FakePlatformHost.h"
+#include "support/FixtureFile.h"
 #include "support/LogCapture.h"
 #include "support/TestApp.h"
 #include "support/TestClock.h"
+#include "support/TextureFixture.h"
 
 namespace {
 
@@ -250,6 +254,26 @@ TEST_F(FrameLoop, OnAnIntelGpuEveryVideoChangeMakesANewWindow) {
   app.VideoReadySignal().connect([&] { ++videoReady; });
   app.Step(1);
   EXPECT_EQ(videoReady, 1) << "the application learns that the video is ready again";
+}
+
+TEST_F(FrameLoop, TexturesComeBackAfterTheRendererIsMadeAgain) {
+  app.SetGpuVendorId(0x8086);
+  const FixtureFile picture(FixturePath("reloaded.mvtex"), WriteMvtxtr(SolidImage(2, 2, 0xFF8000FF), false));
+  Surface blank;
+  ASSERT_TRUE(blank.CreateBlank(3, 3));
+  Surface fromFile;
+  ASSERT_TRUE(fromFile.LoadImageFile(picture.Path(), false));
+  HandleVideoChange(host);
+  ASSERT_EQ(host.Calls().front(), "DestroyMainWindow");
+
+  ASSERT_TRUE(blank.HasTexture());
+  EXPECT_NE(gpu::GetRecording()->FindTexture(blank.GetTexture()), nullptr);
+  EXPECT_FALSE(fromFile.HasTexture());
+  fromFile.DrawAt(0, 0);
+  ASSERT_TRUE(fromFile.HasTexture());
+  EXPECT_NE(gpu::GetRecording()->FindTexture(fromFile.GetTexture()), nullptr);
+  EXPECT_NE(fromFile.GetTexture(), blank.GetTexture());
+  EXPECT_EQ(GetDrawingState().textureBytes, 4 * 4 * 4 + 2 * 2 * 4);
 }
 
 TEST_F(FrameLoop, AFailedNewWindowEndsTheLoop) {

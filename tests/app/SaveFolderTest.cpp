@@ -4,6 +4,8 @@
 
 #include "app/LogMessage.h"
 #include "app/SaveFolder.h"
+#include "platform/FileSystem.h"
+#include "support/TestSaveFolder.h"
 
 TEST(SaveFolder, IsMadeOnDemandAndNamedAfterTheApp) {
   const std::string folder = GetSaveFolderPath();
@@ -27,4 +29,22 @@ TEST(SaveFolder, DeleteFileInSaveFolderOrAtThePathGiven) {
   DeleteFileInSaveFolder(folder + "gone.txt", false);
   EXPECT_FALSE(std::filesystem::exists(folder + "gone.txt"));
   DeleteFileInSaveFolder("never_there.txt", true);  // silent
+}
+
+TEST(TestSaveFolders, TheFoldersOfEndedTestProgramsAreRemoved) {
+  const std::filesystem::path parent = GetSaveFolderPath() + "test-folders";
+  constexpr unsigned long kNoSuchProcess = 999999999;  // above any process id either system gives
+  const std::filesystem::path ended = parent / TestSaveFolderName(kNoSuchProcess);
+  const std::filesystem::path endedWithSuffix = parent / (TestSaveFolderName(kNoSuchProcess) + "-a1b2c3");
+  const std::filesystem::path running = parent / TestSaveFolderName(CurrentProcessId());
+  const std::filesystem::path unrelated = parent / "somebody-elses";
+  for (const auto& folder : {ended, endedWithSuffix, running, unrelated}) {
+    std::filesystem::create_directories(folder / "inside");
+  }
+  RemoveAbandonedSaveFolders(parent);
+  EXPECT_FALSE(std::filesystem::exists(ended));
+  EXPECT_FALSE(std::filesystem::exists(endedWithSuffix));
+  EXPECT_TRUE(std::filesystem::exists(running / "inside"));
+  EXPECT_TRUE(std::filesystem::exists(unrelated));
+  std::filesystem::remove_all(parent);
 }

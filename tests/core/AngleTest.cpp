@@ -47,6 +47,10 @@ TEST(Angle, TurnDegreesTowardsTakesTheShortWayWithoutOvershooting) {
       {350, 10, 50, 10},   // a long step across 360 stops on the target
       {10, 350, 50, 350},  // and across 0 too
       {359, 1, 2, 1},      // lands exactly on 360 and wraps to the target
+      // More than a whole turn apart: the step is still at most maxStep, the short way.
+      {1060, 0, 10, 350},   // 1060 is 340: up across 360
+      {400, 10, 5, 395},    // 400 is 40: down, no wrapping
+      {-400, 0, 10, -390},  // -400 is 320: up
   };
   for (const Case& c : cases) {
     float current = c.current;

@@ -58,3 +58,16 @@ TEST(ScalarMath, PositiveModulo) {
     EXPECT_EQ(PositiveModulo(c.a, c.b), c.expected) << c.a << " mod " << c.b;
   }
 }
+
+TEST(ScalarMath, TruncateToInt32IsDefinedForEveryFloat) {
+  struct Case {
+    float x;
+    int32_t expected;
+  };
+  const Case cases[] = {{12.7f, 12},       {-12.7f, -12},         {0.99f, 0},
+                        {NAN, 0},          {INFINITY, INT32_MAX}, {-INFINITY, INT32_MIN},
+                        {3e9f, INT32_MAX}, {-3e9f, INT32_MIN},    {2147483520.0f, 2147483520}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(TruncateToInt32(c.x), c.expected) << c.x;
+  }
+}

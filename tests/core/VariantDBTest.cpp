@@ -14,6 +14,7 @@
 #include "core/VariantDB.h"
 #include "core/VariantList.h"
 #include "file/FileFunctions.h"
+#include "support/FixtureFile.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -311,7 +312,7 @@ TEST(VariantDBFile, SaveAndLoadInTheSaveFolder) {
   ASSERT_TRUE(saved.Save("save.dat", true));
   const std::string path = GetSaveFolderPath() + "save.dat";
   EXPECT_EQ(ReadFile(path), saved.SaveToMemory());
-  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+  EXPECT_EQ(FilesBeside(path), std::vector<std::string>{path});
 
   VariantDB loaded;
   bool found = true;
@@ -337,28 +338,48 @@ TEST(VariantDBFile, MissingFileIsNoErrorButAnEmptyOneIs) {
   EXPECT_TRUE(log.Contains("empty.dat is empty, damaged or cut short"));
 }
 
-TEST(VariantDBFile, AFailedSaveReportsAndLeavesTheOldFileWhole) {
+TEST(VariantDBFile, AFailedSaveReportsAndLeavesTheTargetAlone) {
   const std::string folder = GetSaveFolderPath();
-  const std::string path = folder + "blocked.dat";
-  WriteFile(path, kFloatFile);
-  // The temporary file cannot be made: a folder stands in its place.
-  std::filesystem::create_directory(path + ".tmp");
   VariantDB db;
   db.VarByName("x")->SetInt32(1);
-  {
-    LogCapture log;
-    EXPECT_FALSE(db.Save("blocked.dat", true));
-    EXPECT_TRUE(log.Contains("ERROR: Unable to save data"));
-    EXPECT_TRUE(GetApp()->GetErrorFlag());
-  }
-  EXPECT_EQ(ReadFile(path), kFloatFile);
-
   // The target is a folder: the finished temporary file cannot replace it and is removed.
   const std::string folderTarget = folder + "folder.dat";
   std::filesystem::create_directory(folderTarget);
-  EXPECT_FALSE(db.Save("folder.dat", true));
+  {
+    LogCapture log;
+    EXPECT_FALSE(db.Save("folder.dat", true));
+    EXPECT_TRUE(log.Contains("ERROR: Unable to save data"));
+    EXPECT_TRUE(GetApp()->GetErrorFlag());
+  }
   EXPECT_TRUE(std::filesystem::is_directory(folderTarget));
-  EXPECT_FALSE(std::filesystem::exists(folderTarget + ".tmp"));
+  EXPECT_EQ(FilesBeside(folderTarget), std::vector<std::string>{folderTarget});
 
   EXPECT_FALSE(db.Save(folder + "no_such_folder/save.dat", false));
+}
+
+TEST(VariantDBFile, AnUnreadableFileIsKeptBeforeTheNextSaveReplacesIt) {
+  const std::string path = GetSaveFolderPath() + "damaged.dat";
+  const std::string kept = path + ".bad";
+  const Bytes cases[] = {
+      Bytes(kFloatFile.begin(), kFloatFile.end() - 6),  // a record cut short
+      Text("not a settings file"),                      // and a later one replaces the first
+  };
+  for (const Bytes& bytes : cases) {
+    WriteFile(path, bytes);
+    VariantDB db;
+    {
+      LogCapture log;
+      EXPECT_FALSE(db.Load("damaged.dat", nullptr, true));
+      EXPECT_TRUE(log.Contains("Kept the unreadable " + path + " as " + kept));
+    }
+    db.VarByName("x")->SetInt32(1);
+    ASSERT_TRUE(db.Save("damaged.dat", true));
+    EXPECT_EQ(ReadFile(kept), bytes);
+    EXPECT_EQ(ReadFile(path), db.SaveToMemory());
+  }
+  // An empty file holds nothing: it is not kept, and the kept bytes stay.
+  WriteFile(path, {});
+  VariantDB db;
+  EXPECT_FALSE(db.Load("damaged.dat", nullptr, true));
+  EXPECT_EQ(ReadFile(kept), cases[1]);
 }

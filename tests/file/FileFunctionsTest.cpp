@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/SaveFolder.h"
 #include "core/ByteUtils.h"
 #include "file/FileFunctions.h"
+#include "file/FileSourceList.h"
 #include "support/FixtureFile.h"
 #include "support/LogCapture.h"
 
@@ -66,12 +70,59 @@ TEST(FileFunctions, WriteFileReplacingReplacesWholeOrNotAtAll) {
   ASSERT_TRUE(WriteFileReplacing(path, "new", 3));
   uint32_t size = 0;
   EXPECT_EQ(LoadText(path, size, false, false), "new");
-  EXPECT_FALSE(FileExists(path + ".tmp"));
+  EXPECT_EQ(FilesBeside(path), std::vector<std::string>{path});
 
   ASSERT_TRUE(WriteFileReplacing(path, nullptr, 0));
   EXPECT_EQ(FileSizeOf(path), 0);
 
   EXPECT_FALSE(WriteFileReplacing(FixturePath("no_such_folder/file.txt"), "x", 1));
+}
+
+TEST(FileFunctions, TwoSaversAndAReaderSeeOnlyWholeFiles) {
+  // Two copies of the program saving their settings while a third reads them.
+  const std::string path = FixturePath("contended.dat");
+  const std::string contents[] = {std::string(30000, 'a'), std::string(50000, 'b')};
+  FixtureFile fixture(path, contents[0]);
+  constexpr int kSaves = 200;
+  std::atomic<int> saversRunning{2};
+  std::atomic<int> failedSaves{0};
+  const auto save = [&](const std::string& bytes) {
+    for (int save = 0; save < kSaves; ++save) {
+      failedSaves += WriteFileReplacing(path, bytes.data(), bytes.size()) ? 0 : 1;
+    }
+    --saversRunning;
+  };
+  std::thread first(save, contents[0]);
+  std::thread second(save, contents[1]);
+  int reads = 0;
+  std::vector<std::string> torn;
+  while (saversRunning > 0) {
+    std::unique_ptr<uint8_t[]> buffer;
+    int32_t size = 0;
+    if (ReadWholeFile(path, buffer, size) != FileReadResult::kRead) {
+      continue;
+    }
+    ++reads;
+    const std::string read = Text(buffer, static_cast<size_t>(size));
+    if (read != contents[0] && read != contents[1]) {
+      torn.push_back(std::to_string(size) + " bytes");
+    }
+  }
+  first.join();
+  second.join();
+  EXPECT_GT(reads, 0);
+  EXPECT_TRUE(torn.empty()) << torn.size() << " of " << reads << " reads were torn, the first " << torn[0];
+  uint32_t size = 0;
+  const std::string last = LoadText(path, size, false, false);
+  EXPECT_TRUE(last == contents[0] || last == contents[1]) << last.size() << " bytes";
+#ifdef _WIN32
+  // Windows does not replace a file that is open for reading: a save that meets the reader on
+  // every try fails, reported, and leaves the file as it was.
+  EXPECT_LT(failedSaves, kSaves);
+#else
+  EXPECT_EQ(failedSaves, 0);
+#endif
+  EXPECT_EQ(FilesBeside(path), std::vector<std::string>{path});
 }
 
 TEST(FileFunctions, HashFileContentsHashesTheWholeFile) {
@@ -89,4 +140,27 @@ TEST(FileFunctions, HashFileContentsHashesTheWholeFile) {
   EXPECT_EQ(HashFileContents(empty), 0x55555555u);
   EXPECT_EQ(HashFileContents(some), HashBytes(bytes.data(), 4));
   EXPECT_EQ(HashFileContents(GetSaveFolderPath() + "no_such_file.bin"), 0u);
+}
+
+TEST(FileFunctions, HashFileContentsReadsThroughTheFileSources) {
+  // The process-wide list cannot drop a source, so this one stays for the program's life; it
+  // serves one name that no other test asks for.
+  static constexpr char kName[] = "served-by-a-file-source.bin";
+  class OneFileSource : public FileSource {
+  public:
+    std::unique_ptr<uint8_t[]> LoadWholeFile(const std::string& name, int32_t& size) override {
+      if (name != kName) {
+        return nullptr;
+      }
+      size = 3;
+      return std::unique_ptr<uint8_t[]>(new uint8_t[4]{'x', 'y', 'z', 0});
+    }
+    bool FileExists(const std::string& name) override { return name == kName; }
+  };
+  static const bool added = [] {
+    FileSourceList::Instance().AddSource(new OneFileSource);
+    return true;
+  }();
+  ASSERT_TRUE(added);
+  EXPECT_EQ(HashFileContents(kName), HashBytes("xyz", 3));
 }

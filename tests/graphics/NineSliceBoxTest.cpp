@@ -9,7 +9,7 @@
 namespace {
 
 // Remembers the frames it is asked to draw.
-class FrameLog : public FrameGrid {
+class FrameLog : public SurfaceAnim {
 public:
   struct Call {
     Vec2 at;

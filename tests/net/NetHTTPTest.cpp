@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
+#include "app/BaseApp.h"
 #include "app/SaveFolder.h"
 #include "net/NetHTTP.h"
+#include "net/NetSocket_Common.h"
 #include "support/LoopbackServer.h"
 #include "support/TestApp.h"
 #include "support/TestClock.h"
+#include "support/UnansweringListener.h"
 
 namespace {
 
@@ -208,6 +213,58 @@ TEST_F(NetHTTPTest, ASilentServerFailsAfterTheIdleLimit) {
   http.Poll();
   EXPECT_EQ(http.GetState(), NETHTTP_FAILED);
   EXPECT_EQ(http.GetError(), NETHTTP_ERROR_TIMED_OUT);
+}
+
+TEST_F(NetHTTPTest, TheReplyIsExaminedOnlyAtATickPastTheNextCheck) {
+  // While the game is paused the checks follow the system tick, which moves with the test clock.
+  app.GetGameTimer().SetPaused(true);
+  app.Step(1);
+  server.AddReply({"HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok", Ending::kClose});
+  http.SetTarget("127.0.0.1", server.GetPort(), "", NETHTTP_END_MARKER);
+  ASSERT_TRUE(http.SendRequest());
+  server.WaitUntilQuiet();
+  app.Step(1);
+  http.Poll();
+  ASSERT_EQ(http.GetState(), NETHTTP_FINISHED);
+  const uint32_t checked = AppTickMs(0);
+
+  // The same client again, without a reset: the next check is due after checked + 333.
+  ASSERT_TRUE(http.SendRequest());
+  server.WaitUntilQuiet();
+  app.StepFor(NetHTTP::kCheckIntervalMs, 37);
+  ASSERT_EQ(AppTickMs(0), checked + NetHTTP::kCheckIntervalMs);
+  http.Poll();
+  EXPECT_EQ(http.GetState(), NETHTTP_IN_PROGRESS);
+  app.Step(1);
+  http.Poll();
+  EXPECT_EQ(http.GetState(), NETHTTP_FINISHED);
+  EXPECT_EQ(Body(), "ok");
+}
+
+TEST_F(NetHTTPTest, AServerThatNeverAnswersTheConnectHoldsNoCallAndFailsWithNoConnection) {
+  UnansweringListener listener;
+  // Each call returns within a few milliseconds; a waiting connect held a call for seconds. The
+  // bound is loose so that a busy machine, wine and the sanitizers cannot trip it: this checks
+  // that nothing waits on the network, not speed.
+  const auto millisecondsTaken = [](const std::function<void()>& call) {
+    const auto start = std::chrono::steady_clock::now();
+    call();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  };
+  constexpr double kQuickMs = 1000;
+  http.SetTarget("127.0.0.1", listener.GetPort(), "", NETHTTP_END_MARKER);
+  EXPECT_LT(millisecondsTaken([&] { EXPECT_TRUE(http.SendRequest()); }), kQuickMs);
+  const double start = TestClock::Now();
+  while (http.GetState() == NETHTTP_IN_PROGRESS && TestClock::Now() - start < NetHTTP::kIdleLimitMs) {
+    app.Step(100);
+    const double taken = millisecondsTaken([&] { http.Poll(); });
+    EXPECT_LT(taken, kQuickMs) << "at " << TestClock::Now() - start << " ms";
+  }
+  EXPECT_EQ(http.GetState(), NETHTTP_FAILED);
+  EXPECT_EQ(http.GetError(), NETHTTP_ERROR_NO_CONNECTION);
+  // It gave up when the connect limit passed, before the idle limit.
+  EXPECT_GT(TestClock::Now() - start, NetSocket_Common::kConnectTimeLimitMs);
+  EXPECT_LT(TestClock::Now() - start, NetSocket_Common::kConnectTimeLimitMs + 1000);
 }
 
 TEST_F(NetHTTPTest, ARedirectKeepsTheFormBodyAndTheOutputFile) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "net/NetSocketFactory.h"
 #include "net/NetSocket_Common.h"
@@ -9,6 +11,7 @@
 #include "support/LogCapture.h"
 #include "support/LoopbackServer.h"
 #include "support/TestClock.h"
+#include "support/UnansweringListener.h"
 
 namespace {
 
@@ -32,6 +35,16 @@ private:
   int32_t m_handle = kNoSocket;
 };
 
+// Updates the socket until its connect settled, for at most a few seconds of real time: the
+// system may learn of a refusal only after the connect call returned.
+void SettleConnect(NetSocket_Common& socket) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (socket.IsConnecting() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    socket.Update();
+  }
+}
+
 }  // namespace
 
 TEST(NetSocket_Common, AHostThatDoesNotResolveFailsWithoutALogLine) {
@@ -46,12 +59,65 @@ TEST(NetSocket_Common, ARefusedConnectionIsLoggedAndFails) {
   ClosedPort closed;
   LogCapture log;
   NetSocket_Common socket;
-  EXPECT_FALSE(socket.Connect("127.0.0.1", closed.Port()));
+  // The refusal may be known at once (false) or come in a later update.
+  const bool connecting = socket.Connect("127.0.0.1", closed.Port());
+  EXPECT_EQ(connecting, socket.IsConnecting());
+  SettleConnect(socket);
+  EXPECT_FALSE(socket.IsConnecting());
   ASSERT_EQ(log.Lines().size(), 2u);
   EXPECT_EQ(log.Lines()[0].rfind("ERROR: Socket connect error: ", 0), 0u) << log.Lines()[0];
   EXPECT_EQ(log.Lines()[1], "ERROR: Failed to connect");
   EXPECT_EQ(socket.GetSocketHandle(), kNoSocket);
   EXPECT_EQ(socket.GetPeerAddressText(), "NOT CONNECTED");
+}
+
+TEST(NetSocket_Common, AnUnansweredConnectIsGivenUpAfterTheLimit) {
+  UnansweringListener listener;
+  LogCapture log;
+  NetSocket_Common socket;
+  // A connect in progress counts as made; the request waits in the queue meanwhile.
+  ASSERT_TRUE(socket.Connect("127.0.0.1", listener.GetPort()));
+  EXPECT_TRUE(socket.IsConnecting());
+  socket.WriteString(kRequest);
+  TestClock::Advance(NetSocket_Common::kConnectTimeLimitMs);
+  socket.Update();
+  EXPECT_TRUE(socket.IsConnecting());
+  EXPECT_TRUE(log.Lines().empty());
+
+  TestClock::Advance(1);
+  socket.Update();
+  EXPECT_FALSE(socket.IsConnecting());
+  EXPECT_EQ(socket.GetSocketHandle(), kNoSocket);
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                             "ERROR: Socket connect error: " + std::to_string(ConnectTimedOutError()) + "?",
+                             "ERROR: Failed to connect"}));
+}
+
+TEST(NetSocket_Common, ALargeQueueGoesOutWholeAndInOrderInManyParts) {
+  // Far more than the system takes in one send, so the queue is sent in many parts.
+  const size_t bodySize = size_t{16} << 20;
+  std::string body(bodySize, '\0');
+  for (size_t i = 0; i < bodySize; ++i) {
+    body[i] = static_cast<char>(LoopbackServer::PatternByte(i));
+  }
+  const std::string request = "PUT / HTTP/1.0\r\nContent-Length: " + std::to_string(bodySize) + "\r\n\r\n";
+  LoopbackServer server;
+  server.AddReply({"done", LoopbackServer::Ending::kClose});
+  NetSocket_Common socket;
+  ASSERT_TRUE(socket.Connect("127.0.0.1", server.GetPort()));
+  socket.WriteString(request);
+  socket.WriteString(body);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (socket.GetReadBuffer().empty() && !socket.WasClosedByPeer() &&
+         std::chrono::steady_clock::now() < deadline) {
+    WaitUntilReadable(socket.GetSocketHandle(), 1);
+    socket.Update();
+  }
+  EXPECT_EQ(Text(socket.GetReadBuffer()), "done");
+  const std::vector<std::string> received = server.GetRequests();
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0].size(), request.size() + bodySize);
+  EXPECT_TRUE(received[0] == request + body) << "the body arrived changed";
 }
 
 TEST(NetSocket_Common, ReceivesUntilThePeerClosesWithoutEverWaiting) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "app/SaveFolder.h"
 
@@ -24,3 +25,15 @@ FixtureFile::FixtureFile(const std::string& path, const std::string& text)
 FixtureFile::~FixtureFile() { std::remove(m_path.c_str()); }
 
 std::string FixturePath(const std::string& name) { return GetSaveFolderPath() + name; }
+
+std::vector<std::string> FilesBeside(const std::string& path) {
+  const std::filesystem::path file(path);
+  const std::string name = file.filename().string();
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+    if (entry.path().filename().string().rfind(name, 0) == 0) {
+      found.push_back((file.parent_path() / entry.path().filename()).string());
+    }
+  }
+  return found;
+}

@@ -22,3 +22,7 @@ private:
 
 // A file name under the save folder that no other test program uses.
 std::string FixturePath(const std::string& name);
+
+// The entries of path's folder whose names begin with path's name, as paths: the file itself and
+// whatever was left beside it (temporary files of a save).
+std::vector<std::string> FilesBeside(const std::string& path);

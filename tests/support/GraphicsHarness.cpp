@@ -1,9 +1,13 @@
 #include "support/GraphicsHarness.h"
 
+#include "graphics/DrawingState.h"
+#include "graphics/RenderBatcher.h"
 #include "graphics/RenderDevice.h"
 #include "graphics/ScreenMetrics.h"
 
 void ResetGraphicsState() {
+  ResetGlobalBatchers();
+  ResetDrawingState();
   ResetRenderDeviceState();
   ResetScreenMetrics();
   gpu::UseRecordingBackend(true);

@@ -4,6 +4,7 @@
 #include "app/SaveFolder.h"
 #include "audio/AudioManager.h"
 #include "core/MessageManager.h"
+#include "graphics/RenderBatcher.h"
 #include "support/TestClock.h"
 
 namespace {
@@ -12,6 +13,7 @@ TestApp* g_app = nullptr;
 std::string g_appName = "CorvelTests";
 AudioManager* g_audioManager = nullptr;
 std::function<void(int32_t)> g_networkClient;
+float g_worldWeldScale = 1;
 
 void RecordHook(const std::string& call) { AppHookCalls().push_back(call); }
 
@@ -131,6 +133,10 @@ Variant* GetAppSettingVariable(const std::string& name) {
 void SetTestAudioManager(AudioManager* manager) { g_audioManager = manager; }
 
 AudioManager* GetAudioManager() { return g_audioManager; }
+
+void SetTestWorldWeldScale(float scale) { g_worldWeldScale = scale; }
+
+float GetWorldWeldScale() { return g_worldWeldScale; }
 
 void SetTestNetworkClient(std::function<void(int32_t)> displayChanged) {
   g_networkClient = std::move(displayChanged);

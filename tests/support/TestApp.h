@@ -81,6 +81,9 @@ std::vector<std::string>& AppHookCalls();
 // The audio manager that GetAudioManager answers with; none by default.
 void SetTestAudioManager(AudioManager* manager);
 
+// The world view scale that GetWorldWeldScale answers with; 1 by default.
+void SetTestWorldWeldScale(float scale);
+
 // Gives the test programs a network client whose display-change operation calls the function;
 // an empty function means no client.
 void SetTestNetworkClient(std::function<void(int32_t)> displayChanged);

@@ -8,7 +8,6 @@
 #include "app/VideoModeManager.h"
 #include "core/MessageManager.h"
 #include "core/Random.h"
-#include "graphics/RenderBatcher.h"
 #include "platform/DesktopMetrics.h"
 #include "platform/SocketShim.h"
 #include "support/GraphicsHarness.h"
@@ -28,7 +27,7 @@ class HarnessReset : public ::testing::EmptyTestEventListener {
     AppHookCalls().clear();
     SetTestAudioManager(nullptr);
     SetTestNetworkClient(nullptr);
-    SetGlobalBatcher(nullptr);
+    SetTestWorldWeldScale(1);
     SetDesktopMetrics(nullptr);
     SetCacheRootPath(std::string());
     StoreTextInputBuffer(std::string());

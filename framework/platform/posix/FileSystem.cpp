@@ -35,3 +35,7 @@ bool MakeDirectory(const std::string& path) { return !path.empty() && mkdir(path
 bool MoveFileReplacing(const std::string& source, const std::string& target) {
   return std::rename(source.c_str(), target.c_str()) == 0;
 }
+
+bool FlushStreamToDisk(std::FILE* stream) { return std::fflush(stream) == 0 && fsync(fileno(stream)) == 0; }
+
+uint32_t CurrentProcessId() { return static_cast<uint32_t>(getpid()); }

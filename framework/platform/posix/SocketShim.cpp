@@ -43,29 +43,33 @@ bool SetSocketNonBlocking(int32_t handle) {
 
 int32_t LastSocketError() { return errno; }
 
-ConnectStart StartConnect(int32_t handle, const SocketAddress& address) {
+ConnectProgress StartConnect(int32_t handle, const SocketAddress& address) {
   if (connect(handle, reinterpret_cast<const sockaddr*>(address.bytes),
               static_cast<socklen_t>(address.length)) == 0) {
-    return ConnectStart::kConnected;
+    return ConnectProgress::kConnected;
   }
-  return errno == EINPROGRESS ? ConnectStart::kInProgress : ConnectStart::kFailed;
+  return errno == EINPROGRESS ? ConnectProgress::kInProgress : ConnectProgress::kFailed;
 }
 
-int32_t FinishConnect(int32_t handle, int32_t timeoutMs) {
-  const int events = WaitForEvents(handle, POLLOUT, timeoutMs);
-  if (events < 0) {
-    return errno;
-  }
+ConnectProgress CheckConnect(int32_t handle, int32_t& error) {
+  const int events = WaitForEvents(handle, POLLOUT, 0);
   if (events == 0) {
-    return ETIMEDOUT;
+    return ConnectProgress::kInProgress;
   }
-  int error = 0;
-  socklen_t length = sizeof error;
-  if (getsockopt(handle, SOL_SOCKET, SO_ERROR, &error, &length) != 0) {
-    return errno;
+  int pending = 0;
+  socklen_t length = sizeof pending;
+  if (events < 0 || getsockopt(handle, SOL_SOCKET, SO_ERROR, &pending, &length) != 0) {
+    error = errno;
+    return ConnectProgress::kFailed;
   }
-  return error;
+  if (pending == 0 && (events & POLLOUT) == 0) {
+    pending = ECONNREFUSED;  // a hang-up without a reason
+  }
+  error = pending;
+  return pending == 0 ? ConnectProgress::kConnected : ConnectProgress::kFailed;
 }
+
+int32_t ConnectTimedOutError() { return ETIMEDOUT; }
 
 int32_t ReceiveBytes(int32_t handle, void* buffer, int32_t size) {
   const ssize_t count = recv(handle, buffer, static_cast<size_t>(size), 0);

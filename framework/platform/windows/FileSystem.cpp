@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <io.h>
+
 #include <shlobj.h>
 
 std::string GetPerUserDataFolder(const std::string& name) {
@@ -48,5 +50,29 @@ bool MakeDirectory(const std::string& path) {
 }
 
 bool MoveFileReplacing(const std::string& source, const std::string& target) {
-  return MoveFileExA(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  // Another process's move over the same target, or a reader that does not share deletion,
+  // holds the target for a moment; the move is tried again for a short while.
+  constexpr int kAttempts = 25;
+  constexpr DWORD kPauseMs = 4;
+  for (int attempt = 1;; ++attempt) {
+    if (MoveFileExA(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
+        0) {
+      return true;
+    }
+    const DWORD error = GetLastError();
+    if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || attempt == kAttempts) {
+      return false;
+    }
+    Sleep(kPauseMs);
+  }
 }
+
+bool FlushStreamToDisk(std::FILE* stream) {
+  if (std::fflush(stream) != 0) {
+    return false;
+  }
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+  return handle != INVALID_HANDLE_VALUE && FlushFileBuffers(handle) != 0;
+}
+
+uint32_t CurrentProcessId() { return GetCurrentProcessId(); }

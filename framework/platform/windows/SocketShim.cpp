@@ -38,15 +38,15 @@ bool SetSocketNonBlocking(int32_t handle) {
 
 int32_t LastSocketError() { return WSAGetLastError(); }
 
-ConnectStart StartConnect(int32_t handle, const SocketAddress& address) {
+ConnectProgress StartConnect(int32_t handle, const SocketAddress& address) {
   if (connect(ToNativeSocket(handle), reinterpret_cast<const sockaddr*>(address.bytes), address.length) ==
       0) {
-    return ConnectStart::kConnected;
+    return ConnectProgress::kConnected;
   }
-  return WSAGetLastError() == WSAEWOULDBLOCK ? ConnectStart::kInProgress : ConnectStart::kFailed;
+  return WSAGetLastError() == WSAEWOULDBLOCK ? ConnectProgress::kInProgress : ConnectProgress::kFailed;
 }
 
-int32_t FinishConnect(int32_t handle, int32_t timeoutMs) {
+ConnectProgress CheckConnect(int32_t handle, int32_t& error) {
   // Winsock reports a failed connect among the exceptions, not as writable.
   const SOCKET socket = ToNativeSocket(handle);
   fd_set writable;
@@ -55,24 +55,26 @@ int32_t FinishConnect(int32_t handle, int32_t timeoutMs) {
   FD_ZERO(&failed);
   FD_SET(socket, &writable);
   FD_SET(socket, &failed);
-  timeval limit = MillisecondsToTimeval(timeoutMs);
-  const int ready = select(0, nullptr, &writable, &failed, &limit);
-  if (ready == SOCKET_ERROR) {
-    return WSAGetLastError();
-  }
+  timeval now = {};
+  const int ready = select(0, nullptr, &writable, &failed, &now);
   if (ready == 0) {
-    return WSAETIMEDOUT;
+    return ConnectProgress::kInProgress;
   }
-  int error = 0;
-  int length = sizeof error;
-  if (getsockopt(socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &length) != 0) {
-    return WSAGetLastError();
+  int pending = 0;
+  int length = sizeof pending;
+  if (ready == SOCKET_ERROR ||
+      getsockopt(socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&pending), &length) != 0) {
+    error = WSAGetLastError();
+    return ConnectProgress::kFailed;
   }
-  if (error == 0 && FD_ISSET(socket, &failed)) {
-    return WSAECONNREFUSED;
+  if (pending == 0 && FD_ISSET(socket, &failed)) {
+    pending = WSAECONNREFUSED;
   }
-  return error;
+  error = pending;
+  return pending == 0 ? ConnectProgress::kConnected : ConnectProgress::kFailed;
 }
+
+int32_t ConnectTimedOutError() { return WSAETIMEDOUT; }
 
 int32_t ReceiveBytes(int32_t handle, void* buffer, int32_t size) {
   const int count = recv(ToNativeSocket(handle), static_cast<char*>(buffer), size, 0);

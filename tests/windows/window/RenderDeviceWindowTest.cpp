@@ -2,14 +2,11 @@
 // back from the frame before it is presented.
 #include <windows.h>
 
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
-#include <vector>
 
-#include "TestWindow.h"
+#include "GlWindowTest.h"
 #include "app/BaseApp.h"
 #include "app/GameServices.h"
 #include "graphics/ImmediateDraw.h"
@@ -20,64 +17,7 @@
 
 namespace {
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 240;
-
-struct Rgba {
-  int r, g, b, a;
-};
-
-class GlRenderDevice : public ::testing::Test {
-protected:
-  void SetUp() override {
-    gpu::UseRecordingBackend(false);
-    m_window = std::make_unique<TestWindow>(kWidth, kHeight);
-    ASSERT_NE(m_window->GetHandle(), nullptr);
-    gpu::PlatformData platform;
-    platform.nativeWindow = m_window->GetHandle();
-    gpu::SetPlatformData(platform);
-    SetupScreenInfo(kWidth, kHeight, 1);
-  }
-
-  void TearDown() override {
-    ShutdownRenderDevice();
-    m_window.reset();
-  }
-
-  // Starts the device as the program does, and paints the whole screen black.
-  void Start(int32_t rendererType) {
-    ASSERT_TRUE(InitRenderDevice(kWidth, kHeight, rendererType));
-    SetupOrthoView();
-    FillRectWithColor(0x000000FF, 0, 0, kWidth, kHeight);
-  }
-
-  // Reads the frame drawn so far; (x, y) count from the top left.
-  void ReadFrame() {
-    m_pixels.assign(size_t{kWidth} * kHeight * 4, 0);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.data());
-  }
-
-  Rgba At(int x, int y) const {
-    const uint8_t* p = &m_pixels[(size_t{kHeight - 1 - static_cast<size_t>(y)} * kWidth + x) * 4];
-    return {p[0], p[1], p[2], p[3]};
-  }
-
-  void ExpectColor(int x, int y, Rgba expected, int tolerance = 0) const {
-    const Rgba got = At(x, y);
-    EXPECT_NEAR(got.r, expected.r, tolerance) << "red at " << x << "," << y;
-    EXPECT_NEAR(got.g, expected.g, tolerance) << "green at " << x << "," << y;
-    EXPECT_NEAR(got.b, expected.b, tolerance) << "blue at " << x << "," << y;
-  }
-
-  std::unique_ptr<TestWindow> m_window;
-  std::vector<uint8_t> m_pixels;
-};
-
-constexpr Rgba kBlack = {0, 0, 0, 255};
-constexpr Rgba kRed = {255, 0, 0, 255};
-constexpr Rgba kGreen = {0, 255, 0, 255};
-constexpr Rgba kBlue = {0, 0, 255, 255};
+class GlRenderDevice : public GlWindowTest {};
 
 }  // namespace
 

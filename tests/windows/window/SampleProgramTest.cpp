@@ -1,10 +1,13 @@
 // The sample program (source/) run as a child process: it opens its window, keeps its settings
-// in "save.dat" and ends through its window's close message. Its save folder is the one of the
-// build's own wine prefix.
+// in "save.dat", logs the faked answer of a purchase and ends through its window's close
+// message. Its save folder is the one of the build's own wine prefix. One run does it all: runs
+// side by side would share the save folder.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "core/VariantDB.h"
@@ -14,6 +17,8 @@ namespace {
 
 constexpr DWORD kStartTimeoutMs = 60000;
 constexpr DWORD kExitTimeoutMs = 30000;
+// The faked answer of a purchase comes three seconds after it starts.
+constexpr DWORD kPurchaseAnswerTimeoutMs = 15000;
 
 struct WindowSearch {
   DWORD processId;
@@ -45,9 +50,22 @@ HWND WaitForProgramWindow(const PROCESS_INFORMATION& program) {
   return nullptr;
 }
 
+// Whether the file comes to hold the text within the time.
+bool FileComesToHold(const std::string& path, const std::string& text, DWORD timeoutMs) {
+  for (DWORD waited = 0; waited < timeoutMs; waited += 100) {
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (bytes.find(text) != std::string::npos) {
+      return true;
+    }
+    Sleep(100);
+  }
+  return false;
+}
+
 }  // namespace
 
-TEST(SampleProgram, KeepsItsSettingsAndEndsThroughItsCloseMessage) {
+TEST(SampleProgram, KeepsItsSettingsBuysWithTheBKeyAndEndsThroughItsCloseMessage) {
   const std::string saveFolder = GetPerUserDataFolder("Blockvale");
   CreateDirectoryA(saveFolder.c_str(), nullptr);
   VariantDB before;
@@ -64,6 +82,11 @@ TEST(SampleProgram, KeepsItsSettingsAndEndsThroughItsCloseMessage) {
   const HWND window = WaitForProgramWindow(program);
   ASSERT_NE(window, nullptr);
   Sleep(500);  // a few frames
+  PostMessageA(window, WM_KEYDOWN, 'B', 0);
+  PostMessageA(window, WM_KEYUP, 'B', 0xC0000001);
+  EXPECT_TRUE(FileComesToHold(saveFolder + "log.txt",
+                              "Purchase of mv_quarn_gem_bag ended: result 1, Faked order for testing: error",
+                              kPurchaseAnswerTimeoutMs));
   PostMessageA(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(WaitForSingleObject(program.hProcess, kExitTimeoutMs), WAIT_OBJECT_0);
   DWORD exitCode = 1;
