@@ -50,9 +50,12 @@ public:
   void SetValue(const Variant& value) { Lay(nullptr, m_argumentCount, &value, GetSecondText()); }
   void SetSecondText(const std::string& text) { Lay(nullptr, m_argumentCount, GetValue(), &text); }
 
+  // Asks for the front, which most messages fill, without reading anything of it: a read would
+  // wait for the memory that the prefetch is there to fetch.
   void Prefetch() const {
-    const char* end = reinterpret_cast<const char*>(&m_slots[m_used]);
-    PrefetchBytes(this, static_cast<size_t>(end - reinterpret_cast<const char*>(this)));
+    constexpr int kSlotsMostMessagesUse = 2;
+    PrefetchBytes(this, reinterpret_cast<const char*>(&m_slots[kSlotsMostMessagesUse]) -
+                            reinterpret_cast<const char*>(this));
   }
 
 private:
