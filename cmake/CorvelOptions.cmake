@@ -11,8 +11,9 @@ if(CORVEL_FUZZ)
 endif()
 
 if(WIN32)
-  # One number-formatting path on both builds: the C99 printf family, not msvcrt's.
-  add_compile_definitions(__USE_MINGW_ANSI_STDIO=1 WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+  # One number-formatting path on both builds: the C99 printf family, not msvcrt's. NODRAWTEXT
+  # keeps <windows.h> from making DrawText a macro, which would rename MVFont::DrawText.
+  add_compile_definitions(__USE_MINGW_ANSI_STDIO=1 WIN32_LEAN_AND_MEAN NOMINMAX NODRAWTEXT _WIN32_WINNT=0x0601)
   add_link_options(-static -static-libgcc -static-libstdc++)
   # The debug-help library that crash reports symbolise with (wine's) reads DWARF up to 4.
   add_compile_options($<$<CONFIG:Debug,RelWithDebInfo>:-gdwarf-4>)

@@ -2,9 +2,13 @@
 
 #include "app/GameServices.h"
 #include "app/LogMessage.h"
+#include "audio/AudioManager.h"
 #include "core/Alignment.h"
+#include "core/Message.h"
+#include "font/MVFont.h"
 #include "graphics/ImmediateDraw.h"
 #include "graphics/NineSliceBox.h"
+#include "graphics/RectI.h"
 #include "graphics/RenderBatcher.h"
 #include "graphics/ResourceManager.h"
 #include "graphics/ScreenMetrics.h"
@@ -14,6 +18,9 @@ namespace {
 
 constexpr float kFrameRateLimit = 60;
 constexpr char kSettingsFile[] = "save.dat";
+// Made by the build's WAV writer (tools/), beside the program.
+constexpr char kClickSound[] = "audio/click.wav";
+constexpr char kMusic[] = "audio/music.wav";
 
 // Colours: red, green and blue in the upper three bytes, alpha in the lowest.
 constexpr PackedColor kBackground = 0x382A1EFF;
@@ -21,6 +28,21 @@ constexpr PackedColor kPanel = 0x7A5A2EFF;
 constexpr PackedColor kPanelEdge = 0xE0C89AFF;
 constexpr PackedColor kBar = 0x4FB0F2FF;
 constexpr PackedColor kWhite = 0xFFFFFFFF;
+constexpr PackedColor kTextBox = 0x1C140EC0;
+
+// The four application fonts, baked from DejaVu at build time: 0 the interface's text (and the
+// frame-rate line), 1 the large one taken instead of enlarging font 0, 2 titles, 3 fixed width.
+constexpr const char* kFontFiles[BaseApp::kFontCount] = {
+    "interface/font_normal.mvfont", "interface/font_large.mvfont", "interface/font_title.mvfont",
+    "interface/font_fixed.mvfont"};
+enum FontSlot { FONT_TEXT = 0, FONT_LARGE = 1, FONT_TITLE = 2, FONT_FIXED = 3 };
+
+// Wrapped to the panel's width below it; the colour code carries over to the following lines.
+constexpr char kParagraph[] =
+    "Text is drawn with bitmap fonts that the build bakes from DejaVu TrueType faces. This paragraph "
+    "is wrapped to the width of the panel above and every line is centred; `6a colour code carries "
+    "over from one line to the next`` until it is popped, and kerning pulls pairs such as To, AV "
+    "and Yo closer together.";
 
 // A loop of the bar across the panel and a turn of the turning image, in milliseconds of the
 // game tick; the check box shows each of its two frames this long.
@@ -63,6 +85,11 @@ App::App() {
   });
   m_iap.PurchaseFinishedSignal().connect(&LogPurchaseResult);
   RawKeySignal().connect([this](VariantList* list) { OnRawKey(list); });
+  InputSignal().connect([](VariantList* event) {
+    if ((*event)[0].GetKind() == VARIANT_INT32 && (*event)[0].GetInt32() == GUI_MESSAGE_CLICK_START) {
+      GetAudioManager()->StartEffect(kClickSound);
+    }
+  });
 }
 
 App::~App() { g_app = nullptr; }
@@ -82,6 +109,9 @@ bool App::Init() {
   GetClientStackTrace();
   SetFrameRateOverlay(true);
   RequestFrameRateLimit(kFrameRateLimit);
+  for (int32_t slot = 0; slot < kFontCount; ++slot) {
+    GetFont(slot)->LoadFromFile(kFontFiles[slot]);
+  }
   ResourceManager* images = AppResourceManager();
   m_menu = images->GetSurfaceResourceAnim("interface/large/generic_menu.mvtex", true);
   m_checkBox = images->GetSurfaceResourceAnim("interface/checkbox.mvtex", true);
@@ -97,6 +127,7 @@ bool App::Init() {
   if (m_barCaps != nullptr) {
     m_barCaps->SetFrameGrid(1, 2);
   }
+  GetAudioManager()->StartSound(kMusic, true, true, true, false);
   return true;
 }
 
@@ -165,6 +196,30 @@ void App::DrawScene() {
   FillRectWithColor(kBar, left + 16, top + panelHeight - 40, (panelWidth - 32) * progress, 16);
   DrawLineSegment(kPanelEdge, left, top + panelHeight + 24, left + panelWidth, top + panelHeight + 24);
   DrawImages(left, top);
+  DrawTexts(panel);
+}
+
+void App::DrawTexts(const Rect& panel) {
+  const float centre = (panel.left + panel.right) / 2;
+  GetFont(FONT_TITLE)
+      ->DrawTextAligned(centre, panel.top * 0.3f, "Blockvale", ALIGNMENT_UPPER_CENTER, 1, kWhite, nullptr,
+                        nullptr);
+  GetFont(FONT_LARGE)
+      ->DrawTextAligned(centre, panel.top * 0.62f, "`4Bitmap fonts`` in `3four`` slots",
+                        ALIGNMENT_UPPER_CENTER, 0.8f, kWhite, nullptr, nullptr);
+
+  MVFont& text = *GetFont(FONT_TEXT);
+  float y = panel.bottom + 40;
+  text.DrawText(panel.left, y,
+                "Colour codes: `1red`` `2green`` `3blue`` `4gold`` `5purple`` and back to white", 1, kWhite,
+                nullptr, nullptr);
+  y += text.GetLineHeight(1) + 4;
+  GetFont(FONT_FIXED)
+      ->DrawText(panel.left, y, "font 3> fixed width 0123456789 {}[]", 1, 0xA0E0A0FF, nullptr, nullptr);
+  y += GetFont(FONT_FIXED)->GetLineHeight(1) + 12;
+  RectI box(static_cast<int32_t>(panel.left), static_cast<int32_t>(y), static_cast<int32_t>(panel.right),
+            static_cast<int32_t>(GetScreenHeightF()));
+  text.DrawWrappedInRect(box, kParagraph, true, false, kWhite, 1, false, kTextBox);
 }
 
 void App::DrawImages(float left, float top) {

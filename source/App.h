@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/BaseApp.h"
+#include "core/Rect.h"
 #include "core/Signal.h"
 #include "core/VariantDB.h"
 #include "graphics/SurfaceAnim.h"
@@ -11,9 +12,11 @@
 
 // The sample game application: the least that a game built on the framework does. It keeps its
 // settings in "save.dat" in the save folder, binds the framework's three settings to them,
-// limits the frame rate, installs the crash reporter, runs the advertising and purchase services
-// and draws a simple scene each frame: the framework's images whole, scaled, turning and
-// animated, and a nine-slice panel. The B key buys the gem bag; the answer is logged.
+// limits the frame rate, installs the crash reporter, runs the advertising and purchase services,
+// loops its music, plays a click when its window is clicked and draws a simple scene each frame:
+// the framework's images whole, scaled, turning and animated, a nine-slice panel, and text in
+// each of its four fonts with colour codes and a wrapped paragraph. The B key buys the gem bag;
+// the answer is logged.
 class App : public BaseApp {
 public:
   App();
@@ -33,8 +36,8 @@ public:
 
   // Loads "save.dat" from the save folder.
   void BeforeVideoInit() override;
-  // Installs the crash reporter, shows the frame-rate line, limits the frame rate and fetches the
-  // scene's images.
+  // Installs the crash reporter, shows the frame-rate line, limits the frame rate, fetches the
+  // scene's images, loads the four fonts and starts the music.
   bool Init() override;
   void UpdateFrame() override;
   void RenderFrame() override;
@@ -48,6 +51,8 @@ public:
 private:
   void DrawScene();
   void DrawImages(float left, float top);
+  // A title, a large line, colour codes, fixed-width text and a wrapped paragraph round the panel.
+  void DrawTexts(const Rect& panel);
 
   void OnRawKey(VariantList* list);
 

@@ -1,15 +1,16 @@
 // The services that the framework asks of the game, beside the application object (App.cpp).
 #include "app/GameServices.h"
 #include "app/SaveFolder.h"
-#include "audio/AudioManager.h"
+#include "audio/AudioManagerFMOD.h"
 #include "core/MessageManager.h"
 #include "graphics/RenderBatcher.h"
 
 namespace {
 
-// Made before WinMain runs and kept until the process ends. The audio manager is the silent one.
+// Made before WinMain runs and kept until the process ends; the audio manager shuts its engine
+// down when it goes.
 MessageManager g_messageManager;
-AudioManager g_audioManager;
+AudioManagerFMOD g_audioManager;
 
 }  // namespace
 

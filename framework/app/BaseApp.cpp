@@ -10,7 +10,7 @@
 #include "audio/AudioManager.h"
 #include "core/TextFormat.h"
 #include "entity/Entity.h"
-#include "font/TextFont.h"
+#include "font/MVFont.h"
 #include "graphics/RenderBatcher.h"
 #include "graphics/RenderDevice.h"
 #include "graphics/ResourceManager.h"
@@ -38,6 +38,9 @@ bool IsValidTouchIndex(int32_t index) { return index >= 0 && index < BaseApp::kT
 
 BaseApp::BaseApp()
     : m_resourceManager(std::make_unique<ResourceManager>()), m_entityRoot(new Entity("Root")) {
+  for (std::unique_ptr<MVFont>& font : m_fonts) {
+    font = std::make_unique<MVFont>();
+  }
   g_liveApp = this;
   SetLogSink(&WriteToAppLog);
   SetErrorSink(&RaiseAppErrorFlag);
@@ -58,6 +61,10 @@ BaseApp::~BaseApp() {
   m_entityRoot->DeleteAllChildren();
   delete m_entityRoot;
   m_resourceManager->RemoveAllSurfaceResources();
+  // Their textures go before the drawing state's counters are reset.
+  for (std::unique_ptr<MVFont>& font : m_fonts) {
+    font.reset();
+  }
   m_commandLineWords.clear();
   ResetDrawingState();
 }
@@ -114,9 +121,9 @@ void BaseApp::RenderFrame() {
 
   RenderBatcher& batcher = GetGlobalBatcher();
   if (m_frameRateOverlay) {
-    TextFont* font = GetFont(0);
-    if (font != nullptr && font->IsLoaded()) {
-      font->DrawText(2, 2, FormatFrameRateLine(), kOverlayTextScale, kOverlayColor, &batcher);
+    MVFont& font = *m_fonts[0];
+    if (font.IsLoaded()) {
+      font.DrawText(2, 2, FormatFrameRateLine(), kOverlayTextScale, kOverlayColor, nullptr, &batcher);
     }
   }
   SetupOrthoView();
@@ -317,14 +324,8 @@ uint32_t BaseApp::GetTickMs(int32_t timing) const {
   return timing == TIMER_GAME ? m_gameTimer.GetGameTickMs() : m_gameTimer.GetSystemTickMs();
 }
 
-TextFont* BaseApp::GetFont(int32_t index) const {
-  return index >= 0 && index < kFontCount ? m_fonts[index].get() : nullptr;
-}
-
-void BaseApp::SetFont(int32_t index, std::unique_ptr<TextFont> font) {
-  if (index >= 0 && index < kFontCount) {
-    m_fonts[index] = std::move(font);
-  }
+MVFont* BaseApp::GetFont(int32_t index) const {
+  return index >= 0 && index < kFontCount ? m_fonts[static_cast<size_t>(index)].get() : nullptr;
 }
 
 void BaseApp::RemoveOSMessagesOfKind(int32_t kind) {

@@ -17,8 +17,8 @@
 #include "graphics/DrawingState.h"
 
 class Entity;
+class MVFont;
 class ResourceManager;
-class TextFont;
 
 // The framework's application object. The game derives its application from it; exactly one
 // exists per process, created on first use by GetApp().
@@ -43,7 +43,8 @@ public:
   BaseApp();
   BaseApp(const BaseApp&) = delete;
   BaseApp& operator=(const BaseApp&) = delete;
-  // Deletes the entity tree, then every cached surface, then resets the drawing state.
+  // Deletes the entity tree, then every cached surface and the fonts, then resets the drawing
+  // state.
   virtual ~BaseApp();
 
   // ---- Hooks of the platform layer, in the order of a run ----
@@ -107,10 +108,9 @@ public:
   int32_t GetFrameDeltaMs() const { return m_gameTimer.GetFrameDeltaMs(); }
   bool IsGameTickRunning() const { return !m_gameTimer.IsPaused(); }
 
-  // The font in slot 0 to 3 (slot 0 draws the overlay); null while the slot is empty or the
-  // index is out of range.
-  TextFont* GetFont(int32_t index) const;
-  void SetFont(int32_t index, std::unique_ptr<TextFont> font);
+  // The font in slot 0 to 3, empty until the game loads it (slot 0 draws the overlay); null for
+  // any other index.
+  MVFont* GetFont(int32_t index) const;
 
   // The image cache.
   ResourceManager* GetResourceManager() const { return m_resourceManager.get(); }
@@ -256,7 +256,7 @@ private:
   bool m_initialized = false;
   GameTimer m_gameTimer;
   Console m_console;
-  std::array<std::unique_ptr<TextFont>, kFontCount> m_fonts;
+  std::array<std::unique_ptr<MVFont>, kFontCount> m_fonts;
   std::deque<OSMessage> m_osMessages;
   std::unique_ptr<ResourceManager> m_resourceManager;
   int32_t m_separateMove = 0;

@@ -2,12 +2,29 @@
 
 #include "app/EmulatedPlatform.h"
 #include "app/LogMessage.h"
+#include "core/FileNames.h"
 #include "core/TextUtils.h"
+
+ChannelHandle AudioManager::StartEffect(const std::string& fileName) {
+  return StartSound(fileName, false, false, true, false);
+}
 
 void AudioManager::VibrateDevice(uint32_t /*milliseconds*/) {
   if (!m_vibrationDisabled) {
     LogMessage("Vibrate!");
   }
+}
+
+void AudioManager::HaltMusic() {
+  if (!m_musicChannel.IsNone()) {
+    StopChannel(m_musicChannel);
+    m_musicChannel = ChannelHandle();
+    m_musicName.clear();
+  }
+}
+
+std::string AudioManager::ApplyForcedExtension(const std::string& fileName) const {
+  return m_forcedExtension.empty() ? fileName : ReplaceFileExtension(fileName, m_forcedExtension);
 }
 
 std::string AudioFileNameForPlatform(const std::string& fileName) {

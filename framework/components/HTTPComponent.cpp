@@ -64,11 +64,6 @@ private:
   ScopedConnection m_connection;
 };
 
-// The arguments of a command; a call without a list reads as one of unset items.
-VariantList ArgumentsOf(const VariantList* arguments) {
-  return arguments != nullptr ? *arguments : VariantList();
-}
-
 }  // namespace
 
 HTTPComponent::HTTPComponent() : EntityComponent("HTTP") {}

@@ -87,3 +87,7 @@ VariantList MakeVariantList3(const Variant& v0, const Variant& v1, const Variant
 VariantList MakeVariantList4(const Variant& v0, const Variant& v1, const Variant& v2, const Variant& v3) {
   return MakeVariantList({&v0, &v1, &v2, &v3});
 }
+
+VariantList ArgumentsOf(const VariantList* arguments) {
+  return arguments != nullptr ? *arguments : VariantList();
+}

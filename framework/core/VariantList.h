@@ -43,3 +43,6 @@ VariantList MakeVariantList1(const Variant& v0);
 VariantList MakeVariantList2(const Variant& v0, const Variant& v1);
 VariantList MakeVariantList3(const Variant& v0, const Variant& v1, const Variant& v2);
 VariantList MakeVariantList4(const Variant& v0, const Variant& v1, const Variant& v2, const Variant& v3);
+// The arguments of a named function that may be fired without a list: a copy of the list, or a
+// list of unset items for none.
+VariantList ArgumentsOf(const VariantList* arguments);

@@ -24,6 +24,40 @@ enum EntityGuiKind : int32_t {
   ENTITY_GUI_KIND_CHAT_TAB = 14,
 };
 
+// How a delivery through the tree carries a position (item `index` of the list) from an entity
+// to its children; the entity's variable (normally "pos2d") is added or subtracted. The aligned
+// forms also move the position by the entity's alignment offset (AlignmentOffset of its
+// "size2d" and "alignment") for the entity's own call only.
+enum DeliveryOp : int32_t {
+  DELIVERY_ADD = 0,
+  DELIVERY_SUBTRACT = 1,
+  // Drawing: the entity gets the parent's corner less its alignment offset, so that position +
+  // "pos2d" is its box's top-left corner; its children get that corner.
+  DELIVERY_ADD_ALIGNED = 2,
+  // Pointer input: the entity gets the pointer plus its alignment offset, so that the pointer lies
+  // in its box exactly when it lies between "pos2d" and "pos2d" + "size2d"; its children get the
+  // pointer relative to its box.
+  DELIVERY_SUBTRACT_ALIGNED = 3,
+};
+
+// What a filter of a delivered function leaves in item 3 of the list.
+enum DeliveryFilterResult : uint32_t {
+  DELIVERY_FILTER_PASS = 0,
+  // The entity and its subtree are skipped; the entity's "Post" hook still runs.
+  DELIVERY_FILTER_SKIP = 1,
+  DELIVERY_FILTER_SKIP_CHILDREN = 2,
+};
+
+class Entity;
+
+// One entity reached by a collecting delivery, with the position it was given.
+struct DeliveryTarget {
+  Entity* entity;
+  Lifetime::Watch life;
+  Vec2 position;
+};
+using DeliveryCollector = std::vector<DeliveryTarget>;
+
 // A node of the GUI tree: a name (not unique), owned children in drawing order (the first is drawn
 // first, the last on top and first to receive pointer input), owned components in the order of
 // addition, and a store of named variables and functions.
@@ -117,6 +151,30 @@ public:
   void DisableRecreateSelf();
   virtual void RecreateSelf() {}
 
+  // ---- Delivery through the tree ----
+  // Every level walks a copy of its child list, so handlers may add, move, detach and delete
+  // children while a walk runs: an entity deleted before the walk reaches it is skipped, and the
+  // walk stops below an entity that a handler of its own deleted.
+
+  // Fires the function on this entity, then on each descendant in pre-order (children in list
+  // order), with the list as it is: no position, no filters.
+  void CallFunctionRecursively(const std::string& name, VariantList* arguments);
+  // Collects the entities that CallFunctionRecursivelyWithUpdatedVar reaches (running every filter
+  // and "Post" hook on the way), then fires the function on them from the last collected to the
+  // first, each with its own position: the topmost, deepest entity first. Input goes this way.
+  void CallFunctionRecursivelyWithUpdatedVarInReverse(const std::string& name, VariantList* arguments,
+                                                      const std::string& varName, int index, DeliveryOp op);
+
+  // Filter components of delivered functions register "Filter<name>" (and "Post<name>") and count
+  // themselves here; the delivery looks for the hooks only on entities with a count above 0.
+  int32_t GetFilterCount() const { return m_filterCount; }
+  void AddFilter() { ++m_filterCount; }
+  void RemoveFilter() { --m_filterCount; }
+
+  // AlignmentOffset of "size2d" and "alignment". The first call looks the two up, with "pos2d",
+  // creating each when absent ((0, 0) and 0), and keeps them for the entity's life.
+  Vec2 GetAlignmentOffset();
+
 private:
   // Unlinks and deletes, or tags, every child that matches; see DeleteChildByName.
   template <typename Matches>
@@ -138,6 +196,10 @@ private:
   ScopedConnection m_recreateConnection;
   bool m_recreateFunctionConnected = false;
   int32_t m_guiKind = ENTITY_GUI_KIND_NONE;
+  int32_t m_filterCount = 0;
+  // Null until GetAlignmentOffset first runs.
+  Variant* m_alignment = nullptr;
+  Variant* m_size = nullptr;
 };
 
 // The application's VideoReadySignal, which EnableRecreateSelf connects to; the application
@@ -147,5 +209,16 @@ void SetVideoReadySignal(VoidSignal* signal);
 // Adds the "pos2d" of the entity and of each ancestor that has one (as a Vec2) to the offset;
 // alignment is not applied.
 void AccumulateParentOffsets(Entity* entity, Vec2& offset);
+// Fires the function on the entity and its subtree, carrying a position in item `index` of the
+// list (see DeliveryOp) and running the entities' filters: an entity with filters and a
+// "Filter<name>" function has item 3 set to 0 and the filter called; DELIVERY_FILTER_SKIP skips
+// the entity and its subtree, DELIVERY_FILTER_SKIP_CHILDREN only the subtree. "Post<name>" runs
+// after the subtree (also after a skip). With a collector nothing is fired: every entity reached
+// is appended with its position instead. The item holds its old value again afterwards. An op
+// outside DeliveryOp, or a variable that is no Vec2, is reported and carries nothing.
+void CallFunctionRecursivelyWithUpdatedVar(Entity* entity, const std::string& name, VariantList* arguments,
+                                           const std::string& varName, int index, DeliveryOp op,
+                                           DeliveryCollector* collector = nullptr);
+
 // Does nothing; game code calls it.
 void NoOpEntityHook(Entity* entity, int32_t value);

@@ -132,6 +132,10 @@ RenderBatcher& GetGlobalBatcher() {
   return batcher;
 }
 
+void FlushGlobalBatcher() {
+  GetGlobalBatcher().SubmitBatches(RenderBatcher::SUBMIT_DRAW_AND_CLEAR, RenderBatcher::kBatchState);
+}
+
 RenderBatcher& GetWorldBatcher() {
   static RenderBatcher batcher;
   return batcher;

@@ -82,5 +82,7 @@ float GetWorldWeldScale();
 // The global batcher and the world batcher; both live until the process ends.
 RenderBatcher& GetGlobalBatcher();
 RenderBatcher& GetWorldBatcher();
+// Draws and clears what the global batcher holds, so that what is drawn next lands on top of it.
+void FlushGlobalBatcher();
 // Empties both and turns weld mode off (the test harness calls it).
 void ResetGlobalBatchers();

@@ -331,7 +331,7 @@ bool Surface::PrepareDrawState(float rotation, const Vec2& centre, PackedColor c
 }
 
 bool Surface::PrepareTexturedDraw(float rotation, const Vec2& centre, PackedColor color, uint64_t state) {
-  GetGlobalBatcher().SubmitBatches(RenderBatcher::SUBMIT_DRAW_AND_CLEAR, RenderBatcher::kBatchState);
+  FlushGlobalBatcher();
   BindTexture();
   if (!HasTexture()) {
     return false;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <functional>
-#include <memory>
 
 #include "app/BaseApp.h"
 #include "app/EmulatedPlatform.h"
@@ -11,10 +10,9 @@
 #include "app/LogMessage.h"
 #include "audio/AudioManager.h"
 #include "core/MessageManager.h"
-#include "core/TextFormat.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
-#include "font/TextFont.h"
+#include "font/MVFont.h"
 #include "graphics/RenderBatcher.h"
 #include "graphics/RenderDevice.h"
 #include "graphics/ResourceManager.h"
@@ -24,6 +22,7 @@
 #include "support/CallTrace.h"
 #include "support/FakeAudioManager.h"
 #include "support/FixtureFile.h"
+#include "support/FontFixture.h"
 #include "support/GraphicsHarness.h"
 #include "support/LogCapture.h"
 #include "support/TestApp.h"
@@ -548,46 +547,36 @@ TEST(BaseAppBackground, TheBackgroundSignalsFireOncePerChange) {
 
 namespace {
 
-class FakeFont : public TextFont {
-public:
-  bool IsLoaded() const override { return loaded; }
-  void DrawText(float x, float y, const std::string& text, float scale, PackedColor color,
-                RenderBatcher* batcher) override {
-    draws.push_back(
-        FormatToString("%g,%g %s %g %08X %p", x, y, text.c_str(), scale, color, static_cast<void*>(batcher)));
-  }
-  bool loaded = false;
-  std::vector<std::string> draws;
-};
-
 using BaseAppRender = RecordingRenderTest;
 
 }  // namespace
 
 TEST_F(BaseAppRender, TheFrameRateLineNeedsTheOverlayAndALoadedFont) {
   TestApp& app = InitTestApp();
-  auto ownedFont = std::make_unique<FakeFont>();
-  FakeFont& font = *ownedFont;
-  app.SetFont(0, std::move(ownedFont));
+  ASSERT_NE(app.GetFont(3), nullptr);
+  EXPECT_EQ(app.GetFont(4), nullptr);
+  MVFont& font = *app.GetFont(0);
+  app.SetFrameRateOverlay(true);
+  app.RenderFrame();
+  EXPECT_TRUE(Draws().empty()) << "font 0 is not loaded";
+
+  ASSERT_TRUE(font.LoadFromFile(kBakedFixtureFont));
   FakeAudioManager audio;
   audio.SetMemoryBytes(3 * 1048576 / 2 + 1023);  // 1.5 MiB and a part of a KiB
   app.AddImageBytes(1048576);
-  app.AddTextureBytes(2 * 1048576 + 1048576 / 4);
-
-  app.SetFrameRateOverlay(true);
-  app.RenderFrame();
-  EXPECT_TRUE(font.draws.empty()) << "the font is not loaded";
-
-  font.loaded = true;
+  app.AddTextureBytes(2 * 1048576 + 1048576 / 4 - app.GetTextureBytes());  // the font's texture included
   app.SetFrameRateOverlay(false);
   app.RenderFrame();
-  EXPECT_TRUE(font.draws.empty()) << "the overlay is off";
+  EXPECT_TRUE(Draws().empty()) << "the overlay is off";
 
   app.SetFrameRateOverlay(true);
   app.RenderFrame();
-  ASSERT_EQ(font.draws.size(), 1u);
-  EXPECT_EQ(font.draws[0], FormatToString("2,2 fps: 0 - M: 1.00, T: 2.25 A: 1.50 F: 0.00 0.7 FFFFFFFF %p",
-                                          static_cast<void*>(&GetGlobalBatcher())));
+  ASSERT_EQ(Draws().size(), 1u);
+  RenderBatcher expected;
+  font.DrawText(2, 2, "fps: 0 - M: 1.00, T: 2.25 A: 1.50 F: 0.00", 0.7f, 0xFFFFFFFF, nullptr, &expected);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(expected.GetVertices().data());
+  EXPECT_EQ(Draws()[0].vertices, std::vector<uint8_t>(bytes, bytes + expected.GetVertices().size() *
+                                                                         sizeof(RenderBatcher::Vertex)));
 }
 
 TEST_F(BaseAppRender, TheGlobalBatcherIsFlushedAfterTheRenderSignal) {
@@ -605,8 +594,6 @@ TEST_F(BaseAppRender, TheGlobalBatcherIsFlushedAfterTheRenderSignal) {
   EXPECT_TRUE(GetGlobalBatcher().GetBatches().empty());
   ASSERT_EQ(Draws().size(), 1u);
   EXPECT_EQ(Draws()[0].program, GetShaderProgram(ShaderProgram::VertexColoredTexture));
-  EXPECT_EQ(app.GetFont(0), nullptr);
-  EXPECT_EQ(app.GetFont(4), nullptr);
 }
 
 TEST_F(BaseAppRender, TheTreeDiesBeforeTheCachedSurfaces) {

@@ -14,6 +14,8 @@ class CallTrace {
 public:
   // Records every call of the entity's function; the label is the entity's name at this moment.
   void Watch(Entity* entity, const std::string& function);
+  // As above, with the Vec2 in item `index` of the call's list: "<label>.<function>(x,y)".
+  void WatchWithPosition(Entity* entity, const std::string& function, int index);
   // Records every call of the component's own function, labelled with the component's name.
   void Watch(EntityComponent* component, const std::string& function);
   // Records an entry of the test's own.

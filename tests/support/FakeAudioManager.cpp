@@ -1,5 +1,6 @@
 #include "support/FakeAudioManager.h"
 
+#include "core/TextFormat.h"
 #include "support/TestApp.h"
 
 FakeAudioManager::FakeAudioManager() { SetTestAudioManager(this); }
@@ -11,9 +12,21 @@ bool FakeAudioManager::StartUp() {
   return true;
 }
 
-void FakeAudioManager::StartSound(const std::string& fileName, bool loop, bool isMusic, bool addBasePath,
-                                  bool stream) {
+ChannelHandle FakeAudioManager::StartSound(const std::string& fileName, bool loop, bool isMusic,
+                                           bool addBasePath, bool stream) {
   RecordSoundCall("StartSound", fileName, loop, isMusic, addBasePath, stream);
+  ChannelHandle channel;
+  channel.generation = ++m_channelsStarted;
+  return channel;
+}
+
+void FakeAudioManager::StopChannel(ChannelHandle channel) {
+  m_calls.push_back("StopChannel " + std::to_string(channel.generation));
+}
+
+void FakeAudioManager::SetChannelVolume(ChannelHandle channel, float volume) {
+  m_calls.push_back("SetChannelVolume " + std::to_string(channel.generation) + " " +
+                    FormatToString("%g", volume));
 }
 
 void FakeAudioManager::CacheSound(const std::string& fileName, bool loop, bool isMusic, bool addBasePath,

@@ -6,6 +6,7 @@
 #include "app/SlotRecordPool.h"
 #include "app/TextSlots.h"
 #include "app/VideoModeManager.h"
+#include "audio/engine/AudioOutput.h"
 #include "core/MessageManager.h"
 #include "core/Random.h"
 #include "platform/DesktopMetrics.h"
@@ -17,6 +18,12 @@
 
 namespace {
 
+// Test programs never open the machine's sound device: autodetection finds none and takes the
+// no-sound output. A test that wants the device installs the platform's again.
+void UseNoAudioDevice() {
+  SetAudioDeviceFactory([] { return std::unique_ptr<AudioOutput>(); });
+}
+
 // Resets process-wide state after every test, so that no test sees another's leftovers.
 class HarnessReset : public ::testing::EmptyTestEventListener {
   void OnTestEnd(const ::testing::TestInfo&) override {
@@ -26,6 +33,7 @@ class HarnessReset : public ::testing::EmptyTestEventListener {
     ShutdownTestApp();
     AppHookCalls().clear();
     SetTestAudioManager(nullptr);
+    UseNoAudioDevice();
     SetTestNetworkClient(nullptr);
     SetTestWorldWeldScale(1);
     SetDesktopMetrics(nullptr);
@@ -48,6 +56,7 @@ int main(int argc, char** argv) {
   ResetGraphicsState();
   ::testing::UnitTest::GetInstance()->listeners().Append(new HarnessReset);
   UseTemporarySaveFolder();
+  UseNoAudioDevice();
   TestClock::Install();
   TestClock::Reset();
   // The program's entry point starts the socket library; here the test program does.

@@ -1,0 +1,125 @@
+#include "audio/engine/Sound.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/LogMessage.h"
+
+namespace {
+
+// Frames a stream decodes at a time.
+constexpr uint32_t kStreamWindowFrames = 4096;
+// Frames a whole decode reads at a time.
+constexpr uint32_t kDecodeStepFrames = 16384;
+// A stream announcing more frames is cut there, which keeps channel positions within 64 bits.
+constexpr uint32_t kMaxStreamFrames = 1u << 31;
+// The stream decoder's position after a failed seek: the next refill seeks again.
+constexpr uint32_t kUnknownPosition = 0xFFFFFFFF;
+
+}  // namespace
+
+Sound::Sound(uint32_t mode, const SoundDecoder& decoder)
+    : m_mode(mode),
+      m_channels(decoder.GetChannels()),
+      m_sampleRate(decoder.GetSampleRate()),
+      m_lengthFrames(decoder.GetLengthFrames()) {}
+
+AudioResult Sound::Create(std::unique_ptr<uint8_t[]> bytes, size_t size, uint32_t mode,
+                          const CreateSoundInfo& info, std::unique_ptr<Sound>& sound) {
+  std::unique_ptr<SoundDecoder> decoder;
+  AudioResult result = OpenSoundDecoder(bytes.get(), size, info.suggestedType, decoder);
+  if (result != AudioResult::kOk) {
+    return result;
+  }
+  std::unique_ptr<Sound> made(new Sound(mode, *decoder));
+  if ((mode & kSoundCreateStream) != 0) {
+    made->m_lengthFrames = std::min(made->m_lengthFrames, kMaxStreamFrames);
+    if (made->m_lengthFrames == 0) {
+      LogMessage("Sound refused: the stream announces no frames");
+      return AudioResult::kFileBad;
+    }
+    made->m_samples.resize(static_cast<size_t>(kStreamWindowFrames) * made->m_channels);
+    made->m_encoded = std::move(bytes);
+    made->m_encodedSize = size;
+    made->m_decoder = std::move(decoder);
+  } else {
+    result = made->DecodeWhole(*decoder);
+    if (result != AudioResult::kOk) {
+      return result;
+    }
+  }
+  sound = std::move(made);
+  return AudioResult::kOk;
+}
+
+AudioResult Sound::DecodeWhole(SoundDecoder& decoder) {
+  const size_t channels = static_cast<size_t>(m_channels);
+  m_samples.reserve(std::min(m_lengthFrames, kMaxDecodedSoundFrames) * channels);
+  uint32_t frames = 0;
+  while (frames < kMaxDecodedSoundFrames) {
+    const uint32_t step = std::min(kDecodeStepFrames, kMaxDecodedSoundFrames - frames);
+    m_samples.resize((frames + step) * channels);
+    const uint32_t got = decoder.Read(m_samples.data() + frames * channels, step);
+    frames += got;
+    if (got < step) {
+      break;
+    }
+  }
+  m_samples.resize(frames * channels);
+  m_samples.shrink_to_fit();
+  m_lengthFrames = frames;
+  if (frames == 0) {
+    LogMessage("Sound refused: no frames decode");
+    return AudioResult::kFileBad;
+  }
+  return AudioResult::kOk;
+}
+
+size_t Sound::GetMemoryBytes() const {
+  return sizeof *this + m_samples.capacity() * sizeof(int16_t) + m_encodedSize +
+         (m_decoder != nullptr ? m_decoder->GetMemoryBytes() : 0);
+}
+
+const int16_t* Sound::FramesFrom(uint32_t frame, uint32_t& available) {
+  available = 0;
+  if (frame >= m_lengthFrames) {
+    return nullptr;
+  }
+  if (!IsStream()) {
+    available = m_lengthFrames - frame;
+    return m_samples.data() + static_cast<size_t>(frame) * m_channels;
+  }
+  uint32_t windowEnd = m_windowStart + m_windowFrames;
+  const bool twoInWindow = frame >= m_windowStart && frame + 1 < windowEnd;
+  const bool lastOfSound = frame + 1 == windowEnd && windowEnd == m_lengthFrames;
+  if (!twoInWindow && !lastOfSound) {
+    RefillWindow(frame);
+    windowEnd = m_windowStart + m_windowFrames;
+  }
+  if (frame < m_windowStart || frame >= windowEnd) {
+    return nullptr;
+  }
+  available = windowEnd - frame;
+  return m_samples.data() + static_cast<size_t>(frame - m_windowStart) * m_channels;
+}
+
+void Sound::RefillWindow(uint32_t frame) {
+  const size_t channels = static_cast<size_t>(m_channels);
+  const uint32_t windowEnd = m_windowStart + m_windowFrames;
+  uint32_t kept = 0;
+  if (frame >= m_windowStart && frame <= windowEnd && windowEnd == m_decoderPosition) {
+    // Playing on: the frames still ahead move to the front and decoding goes on after them.
+    kept = windowEnd - frame;
+    std::memmove(m_samples.data(), m_samples.data() + (frame - m_windowStart) * channels,
+                 kept * channels * sizeof(int16_t));
+  } else if (m_decoder->Seek(frame) != AudioResult::kOk) {
+    m_windowStart = frame;
+    m_windowFrames = 0;
+    m_decoderPosition = kUnknownPosition;
+    return;
+  }
+  const uint32_t got = m_decoder->Read(m_samples.data() + kept * channels, kStreamWindowFrames - kept);
+  m_windowStart = frame;
+  m_windowFrames = kept + got;
+  m_decoderPosition = frame + m_windowFrames;
+}

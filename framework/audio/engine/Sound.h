@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "audio/engine/AudioResult.h"
+#include "audio/engine/AudioTypes.h"
+#include "audio/engine/SoundDecoder.h"
+
+// One sound of an AudioSystem: decoded whole into 16-bit frames, or (a stream) kept encoded and
+// decoded a window at a time while it plays. Made and released by its system.
+class Sound {
+public:
+  // Takes the file's bytes. kFormat for formats that are not played, kFileBad for damaged files
+  // and files without a single frame.
+  static AudioResult Create(std::unique_ptr<uint8_t[]> bytes, size_t size, uint32_t mode,
+                            const CreateSoundInfo& info, std::unique_ptr<Sound>& sound);
+  Sound(const Sound&) = delete;
+  Sound& operator=(const Sound&) = delete;
+
+  uint32_t GetMode() const { return m_mode; }
+  bool IsStream() const { return m_decoder != nullptr; }
+  bool Loops() const { return (m_mode & kSoundLoopNormal) != 0; }
+  int32_t GetChannels() const { return m_channels; }
+  int32_t GetSampleRate() const { return m_sampleRate; }
+  uint32_t GetLengthFrames() const { return m_lengthFrames; }
+  // The samples, the encoded file and the decoder.
+  size_t GetMemoryBytes() const;
+
+  // The interleaved frames from the frame on, with the count that follow in memory: at least two
+  // wherever the sound has two left (a stream decodes them first), none where decoding ends.
+  const int16_t* FramesFrom(uint32_t frame, uint32_t& available);
+
+private:
+  Sound(uint32_t mode, const SoundDecoder& decoder);
+  AudioResult DecodeWhole(SoundDecoder& decoder);
+  // Fills the stream's window so that it begins at the frame.
+  void RefillWindow(uint32_t frame);
+
+  uint32_t m_mode;
+  int32_t m_channels;
+  int32_t m_sampleRate;
+  uint32_t m_lengthFrames;
+  // The whole sound, or a stream's window.
+  std::vector<int16_t> m_samples;
+  // Streams only.
+  std::unique_ptr<uint8_t[]> m_encoded;
+  size_t m_encodedSize = 0;
+  std::unique_ptr<SoundDecoder> m_decoder;
+  uint32_t m_windowStart = 0;
+  uint32_t m_windowFrames = 0;
+  // Where the next read of the decoder begins.
+  uint32_t m_decoderPosition = 0;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "audio/engine/AudioResult.h"
+#include "audio/engine/AudioTypes.h"
+
+// Sample rates outside these are refused as damaged headers.
+constexpr int32_t kMinSoundSampleRate = 1000;
+constexpr int32_t kMaxSoundSampleRate = 384000;
+// A sound decoded whole may hold at most this many frames (about 23 minutes at 48 kHz).
+constexpr uint32_t kMaxDecodedSoundFrames = 1u << 26;
+
+// Turns an encoded sound file into 16-bit frames of one or two channels. It reads the bytes it
+// was opened on, which must outlive it.
+class SoundDecoder {
+public:
+  virtual ~SoundDecoder() = default;
+
+  int32_t GetChannels() const { return m_channels; }
+  int32_t GetSampleRate() const { return m_sampleRate; }
+  // The length that the file announces; decoding may end sooner in a damaged file.
+  uint32_t GetLengthFrames() const { return m_lengthFrames; }
+
+  // Reads up to count frames from the current position into out (interleaved); fewer only at
+  // the end of the data.
+  virtual uint32_t Read(int16_t* out, uint32_t count) = 0;
+  // Moves the position to the frame.
+  virtual AudioResult Seek(uint32_t frame) = 0;
+  // The decoder's own memory, besides the encoded bytes.
+  virtual size_t GetMemoryBytes() const = 0;
+
+protected:
+  int32_t m_channels = 0;
+  int32_t m_sampleRate = 0;
+  uint32_t m_lengthFrames = 0;
+};
+
+// A decoder for the bytes, chosen by their content: WAV or Ogg Vorbis. MIDI (by the bytes or the
+// suggested type) and anything else give kFormat; a damaged header gives kFileBad with a log
+// line that names the fault.
+AudioResult OpenSoundDecoder(const uint8_t* data, size_t size, SoundType suggestedType,
+                             std::unique_ptr<SoundDecoder>& decoder);

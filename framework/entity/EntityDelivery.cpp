@@ -1,0 +1,195 @@
+// Delivery of named functions through the entity tree: the recursive calls declared in
+// entity/Entity.h.
+#include <vector>
+
+#include "app/ErrorReport.h"
+#include "core/Alignment.h"
+#include "core/VariantList.h"
+#include "entity/Entity.h"
+
+namespace {
+
+struct WalkEntry {
+  Entity* entity;
+  Lifetime::Watch life;
+};
+
+// The copies of the child lists of every walk under way, innermost last. Each level appends its
+// copy and takes it off again when done, so a walk allocates only while the stack grows, and
+// walks started from inside a handler stack up cleanly. Entries are reached by index: a deeper
+// level may move the storage.
+std::vector<WalkEntry>& WalkStack() {
+  static std::vector<WalkEntry> stack;
+  return stack;
+}
+
+// Pushes the entity's children onto the walk stack; returns the index of the first.
+size_t PushChildren(Entity* entity) {
+  std::vector<WalkEntry>& stack = WalkStack();
+  const size_t first = stack.size();
+  for (Entity* child : entity->GetChildren()) {
+    stack.push_back({child, child->GetLifetime().MakeWatch()});
+  }
+  return first;
+}
+
+// Runs visit(index) for each entry from first to end whose entity still lives, then pops them.
+template <typename Visit>
+void VisitAndPop(size_t first, size_t end, const Visit& visit) {
+  std::vector<WalkEntry>& stack = WalkStack();
+  for (size_t at = first; at < end; ++at) {
+    if (!stack[at].life.IsOver()) {
+      visit(at);
+    }
+  }
+  stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
+}
+
+// Starts a walk at the entity: visit gets the index of its entry.
+template <typename Visit>
+void WalkFrom(Entity* entity, const Visit& visit) {
+  std::vector<WalkEntry>& stack = WalkStack();
+  const size_t at = stack.size();
+  stack.push_back({entity, entity->GetLifetime().MakeWatch()});
+  VisitAndPop(at, at + 1, visit);
+}
+
+void CallRecursively(size_t at, const std::string& name, VariantList* arguments) {
+  std::vector<WalkEntry>& stack = WalkStack();
+  Entity* entity = stack[at].entity;
+  entity->GetVariables().CallFunctionIfPresent(name, arguments);
+  if (stack[at].life.IsOver()) {
+    return;
+  }
+  const size_t first = PushChildren(entity);
+  VisitAndPop(first, stack.size(), [&](size_t child) { CallRecursively(child, name, arguments); });
+}
+
+struct Delivery {
+  const std::string& name;
+  VariantList& list;
+  const std::string& varName;
+  int index;
+  DeliveryOp op;
+  DeliveryCollector* collector;
+};
+
+// Fires the entity's filter hook ("Filter<name>" or "Post<name>") when it has filters and the hook.
+bool RunFilterHook(Entity* entity, const std::string& hook, VariantList& list) {
+  if (entity->GetFilterCount() <= 0 || entity->GetVariables().FindFunction(hook) == nullptr) {
+    return false;
+  }
+  entity->GetVariables().CallFunctionIfPresent(hook, &list);
+  return true;
+}
+
+// Moves the position for the entity's children by the entity's variable.
+void TranslateForChildren(const Delivery& delivery, Variant* var, Vec2& position) {
+  if (var->GetKind() != VARIANT_VEC2) {
+    ReportError("Don't know how to add this type");
+    return;
+  }
+  switch (delivery.op) {
+    case DELIVERY_ADD:
+    case DELIVERY_ADD_ALIGNED: position = var->GetVec2() + position; break;
+    case DELIVERY_SUBTRACT:
+    case DELIVERY_SUBTRACT_ALIGNED: position = position - var->GetVec2(); break;
+    default: ReportError("CallFunctionRecursivelyWithUpdatedVar: Bad op"); return;
+  }
+  delivery.list[delivery.index].SetVec2(position);
+}
+
+void DeliverAt(size_t at, const Delivery& delivery) {
+  std::vector<WalkEntry>& stack = WalkStack();
+  Entity* entity = stack[at].entity;
+  VariantList& list = delivery.list;
+  const auto alive = [&stack, at] { return !stack[at].life.IsOver(); };
+
+  // Only entities with filters pay for the hooks' names.
+  const bool hasFilters = entity->GetFilterCount() > 0;
+  const std::string postHook = hasFilters ? "Post" + delivery.name : std::string();
+  bool filtered = false;
+  if (hasFilters) {
+    list[3].SetUInt32(DELIVERY_FILTER_PASS);
+    filtered = RunFilterHook(entity, "Filter" + delivery.name, list);
+    if (!alive()) {
+      return;
+    }
+    if (filtered && list[3].GetUInt32() == DELIVERY_FILTER_SKIP) {
+      RunFilterHook(entity, postHook, list);
+      return;
+    }
+  }
+
+  const Vec2 given = list[delivery.index].GetVec2();
+  Vec2 position = given;
+  if (delivery.op == DELIVERY_ADD_ALIGNED || delivery.op == DELIVERY_SUBTRACT_ALIGNED) {
+    const Vec2 offset = entity->GetAlignmentOffset();
+    if (offset.x != 0 || offset.y != 0) {
+      position = delivery.op == DELIVERY_ADD_ALIGNED ? position - offset : position + offset;
+      list[delivery.index].SetVec2(position);
+    }
+  }
+
+  if (delivery.collector != nullptr) {
+    delivery.collector->push_back({entity, stack[at].life, position});
+  } else {
+    entity->GetVariables().CallFunctionIfPresent(delivery.name, &list);
+    if (!alive()) {
+      list[delivery.index].SetVec2(given);
+      return;
+    }
+  }
+
+  // Looked up after the handlers, which may have made or removed it.
+  if (Variant* var = entity->GetVariables().FindVar(delivery.varName)) {
+    TranslateForChildren(delivery, var, position);
+  }
+  if (!filtered || list[3].GetUInt32() != DELIVERY_FILTER_SKIP_CHILDREN) {
+    const size_t first = PushChildren(entity);
+    VisitAndPop(first, stack.size(), [&](size_t child) { DeliverAt(child, delivery); });
+  }
+  list[delivery.index].SetVec2(given);
+  if (hasFilters && alive()) {
+    RunFilterHook(entity, postHook, list);
+  }
+}
+
+}  // namespace
+
+void Entity::CallFunctionRecursively(const std::string& name, VariantList* arguments) {
+  WalkFrom(this, [&](size_t at) { CallRecursively(at, name, arguments); });
+}
+
+void CallFunctionRecursivelyWithUpdatedVar(Entity* entity, const std::string& name, VariantList* arguments,
+                                           const std::string& varName, int index, DeliveryOp op,
+                                           DeliveryCollector* collector) {
+  const Delivery delivery{name, *arguments, varName, index, op, collector};
+  WalkFrom(entity, [&](size_t at) { DeliverAt(at, delivery); });
+}
+
+void Entity::CallFunctionRecursivelyWithUpdatedVarInReverse(const std::string& name, VariantList* arguments,
+                                                            const std::string& varName, int index,
+                                                            DeliveryOp op) {
+  DeliveryCollector reached;
+  CallFunctionRecursivelyWithUpdatedVar(this, name, arguments, varName, index, op, &reached);
+  Variant& item = (*arguments)[index];
+  const Vec2 given = item.GetVec2();
+  for (auto target = reached.rbegin(); target != reached.rend(); ++target) {
+    if (!target->life.IsOver()) {
+      item.SetVec2(target->position);
+      target->entity->GetVariables().CallFunctionIfPresent(name, arguments);
+    }
+  }
+  item.SetVec2(given);
+}
+
+Vec2 Entity::GetAlignmentOffset() {
+  if (m_alignment == nullptr) {
+    m_alignment = GetVarWithDefault("alignment", Variant(uint32_t{0}));
+    m_size = GetVarWithDefault("size2d", Variant(Vec2(0, 0)));
+    GetVarWithDefault("pos2d", Variant(Vec2(0, 0)));
+  }
+  const uint32_t alignment = m_alignment->GetUInt32();
+  return alignment == ALIGNMENT_UPPER_LEFT ? Vec2(0, 0) : AlignmentOffset(m_size->GetVec2(), alignment);
+}

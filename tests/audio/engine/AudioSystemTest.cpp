@@ -1,0 +1,408 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/engine/AudioSystem.h"
+#include "audio/engine/WavFile.h"
+#include "platform/FileSystem.h"
+#include "support/FixtureFile.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+using Samples = std::vector<int16_t>;
+
+constexpr int32_t kRate = 48000;
+
+Samples Constant(size_t frames, int16_t value) { return Samples(frames, value); }
+
+// Sample i is i (mod 32768): every frame tells its position.
+Samples Ramp(size_t frames) {
+  Samples samples(frames);
+  for (size_t i = 0; i < frames; ++i) {
+    samples[i] = static_cast<int16_t>(i % 32768);
+  }
+  return samples;
+}
+
+// A system on the no-sound output, 48000 Hz stereo, with sounds written as WAV fixtures.
+class AudioSystemTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_EQ(system.SetOutput(OutputType::kNoSound), AudioResult::kOk);
+    ASSERT_EQ(system.SetSoftwareFormat(kRate, SpeakerMode::kStereo, 0), AudioResult::kOk);
+    ASSERT_EQ(system.Init(4), AudioResult::kOk);
+  }
+
+  std::string WriteWav(const Samples& samples, int32_t channels = 1, int32_t rate = kRate) {
+    const std::string path = FixturePath("sound" + std::to_string(m_files.size()) + ".wav");
+    const uint32_t frames = static_cast<uint32_t>(samples.size() / channels);
+    m_files.push_back(std::make_unique<FixtureFile>(path, EncodeWav(samples.data(), frames, channels, rate)));
+    return path;
+  }
+
+  Sound* MakeSound(const Samples& samples, uint32_t mode = 0, int32_t channels = 1, int32_t rate = kRate) {
+    Sound* sound = nullptr;
+    EXPECT_EQ(system.CreateSound(WriteWav(samples, channels, rate), mode, CreateSoundInfo(), sound),
+              AudioResult::kOk);
+    return sound;
+  }
+
+  ChannelHandle Play(Sound* sound) {
+    ChannelHandle channel;
+    EXPECT_EQ(system.PlaySound(sound, false, channel), AudioResult::kOk);
+    return channel;
+  }
+
+  // The next frames of the mix, stereo interleaved.
+  Samples Mix(uint32_t frames) {
+    Samples out(frames * 2);
+    system.Mix(out.data(), frames);
+    return out;
+  }
+
+  // One channel of the next frames (0 left, 1 right).
+  Samples MixSide(uint32_t frames, int side) {
+    const Samples stereo = Mix(frames);
+    Samples out;
+    for (uint32_t i = 0; i < frames; ++i) {
+      out.push_back(stereo[2 * i + side]);
+    }
+    return out;
+  }
+
+  bool IsPlaying(ChannelHandle channel) {
+    bool playing = false;
+    system.IsPlaying(channel, playing);
+    return playing;
+  }
+
+  AudioSystem system;
+
+private:
+  std::vector<std::unique_ptr<FixtureFile>> m_files;
+};
+
+}  // namespace
+
+TEST(AudioSystem, SettingsBelongBeforeInitAndSoundsAfterIt) {
+  AudioSystem system;
+  Sound* sound = nullptr;
+  EXPECT_EQ(system.CreateSound("any.wav", 0, CreateSoundInfo(), sound), AudioResult::kUninitialized);
+  EXPECT_EQ(system.Update(), AudioResult::kUninitialized);
+  EXPECT_EQ(system.SetSoftwareFormat(4000, SpeakerMode::kStereo, 0), AudioResult::kInvalidParam);
+  EXPECT_EQ(system.SetSoftwareFormat(48000, static_cast<SpeakerMode>(9), 0), AudioResult::kInvalidParam);
+  EXPECT_EQ(system.SetSoftwareFormat(48000, SpeakerMode::kStereo, 2), AudioResult::kInvalidParam);
+  EXPECT_EQ(system.SetDspBufferSize(16, 4), AudioResult::kInvalidParam);
+  EXPECT_EQ(system.SetDspBufferSize(1024, 1), AudioResult::kInvalidParam);
+  EXPECT_EQ(system.Init(0), AudioResult::kInvalidParam);
+  EXPECT_EQ(system.SetDriver(0), AudioResult::kInvalidParam) << "test programs have no device";
+
+  ASSERT_EQ(system.Init(2), AudioResult::kOk);
+  EXPECT_EQ(system.Init(2), AudioResult::kInitialized);
+  EXPECT_EQ(system.SetOutput(OutputType::kNoSound), AudioResult::kInitialized);
+  EXPECT_EQ(system.SetSoftwareFormat(22050, SpeakerMode::kMono, 0), AudioResult::kInitialized);
+  EXPECT_EQ(system.SetDspBufferSize(512, 4), AudioResult::kInitialized);
+  EXPECT_EQ(system.Update(), AudioResult::kOk);
+
+  EXPECT_EQ(system.Release(), AudioResult::kOk);
+  EXPECT_EQ(system.Update(), AudioResult::kUninitialized);
+}
+
+TEST_F(AudioSystemTest, FilesThatDoNotPlayGiveTheirResults) {
+  const FixtureFile midi(FixturePath("song.mid"), std::string("MThd\0\0\0\6", 8));
+  const FixtureFile text(FixturePath("notes.txt"), std::string("not a sound"));
+  const Samples samples = Constant(8, 1);
+  const std::string wav = WriteWav(samples);
+  struct Case {
+    std::string path;
+    SoundType suggested;
+    AudioResult result;
+  };
+  const Case cases[] = {
+      {FixturePath("missing.wav"), SoundType::kUnknown, AudioResult::kFileNotFound},
+      {midi.Path(), SoundType::kUnknown, AudioResult::kFormat},
+      {wav, SoundType::kMidi, AudioResult::kFormat},
+      {text.Path(), SoundType::kUnknown, AudioResult::kFormat},
+  };
+  for (const Case& test : cases) {
+    for (uint32_t mode : {0u, static_cast<uint32_t>(kSoundCreateStream)}) {
+      Sound* sound = reinterpret_cast<Sound*>(1);
+      CreateSoundInfo info;
+      info.suggestedType = test.suggested;
+      EXPECT_EQ(system.CreateSound(test.path, mode, info, sound), test.result)
+          << test.path << " mode " << mode;
+      EXPECT_EQ(sound, nullptr);
+    }
+  }
+}
+
+TEST_F(AudioSystemTest, VolumeAndPanSetEachSide) {
+  struct Case {
+    float volume;
+    float pan;
+    int16_t left;
+    int16_t right;
+  };
+  const Case cases[] = {
+      {1, 0, 1000, 1000},    {0.5f, 0, 500, 500}, {1, -1, 1000, 0}, {1, 1, 0, 1000},
+      {1, -0.5f, 1000, 500}, {2, 5, 0, 2000},     {-1, 0, 0, 0},
+  };
+  Sound* sound = MakeSound(Constant(4800, 1000));
+  for (const Case& test : cases) {
+    const ChannelHandle channel = Play(sound);
+    EXPECT_EQ(system.SetVolume(channel, test.volume), AudioResult::kOk);
+    EXPECT_EQ(system.SetPan(channel, test.pan), AudioResult::kOk);
+    EXPECT_EQ(Mix(2), (Samples{test.left, test.right, test.left, test.right}))
+        << "volume " << test.volume << " pan " << test.pan;
+    system.Stop(channel);
+  }
+  const ChannelHandle channel = Play(sound);
+  EXPECT_EQ(system.SetVolume(channel, NAN), AudioResult::kInvalidParam);
+  EXPECT_EQ(system.SetPan(channel, NAN), AudioResult::kInvalidParam);
+}
+
+TEST_F(AudioSystemTest, StereoSoundsKeepTheirSidesAndLoudMixesClip) {
+  Sound* stereo = MakeSound({100, -200, 100, -200}, 0, 2);
+  Play(stereo);
+  EXPECT_EQ(Mix(1), (Samples{100, -200}));
+  Sound* loud = MakeSound(Constant(10, 30000));
+  Play(loud);
+  Play(loud);
+  EXPECT_EQ(Mix(1), (Samples{32767, 32767}));
+}
+
+TEST_F(AudioSystemTest, FrequencyResamplesByInterpolation) {
+  Sound* sound = MakeSound(Ramp(1000));
+  ChannelHandle channel = Play(sound);
+  ASSERT_EQ(system.SetFrequency(channel, kRate / 2), AudioResult::kOk);
+  EXPECT_EQ(MixSide(5, 0), (Samples{0, 0, 1, 1, 2})) << "0, 0.5, 1, 1.5, 2 cut towards zero";
+  system.Stop(channel);
+  channel = Play(sound);
+  system.SetFrequency(channel, kRate * 3);
+  EXPECT_EQ(MixSide(3, 0), (Samples{0, 3, 6}));
+  EXPECT_EQ(system.SetFrequency(channel, 0), AudioResult::kInvalidParam);
+  EXPECT_EQ(system.SetFrequency(channel, -100), AudioResult::kInvalidParam);
+  EXPECT_EQ(system.SetFrequency(channel, INFINITY), AudioResult::kInvalidParam);
+}
+
+TEST_F(AudioSystemTest, SoundsOfOtherRatesPlayAtTheirOwnSpeed) {
+  Sound* sound = MakeSound(Ramp(100), 0, 1, kRate / 4);
+  const ChannelHandle channel = Play(sound);
+  EXPECT_EQ(MixSide(9, 0), (Samples{0, 0, 0, 0, 1, 1, 1, 1, 2}));
+  uint32_t milliseconds = 0;
+  EXPECT_EQ(system.GetPositionMs(channel, milliseconds), AudioResult::kOk);
+  EXPECT_EQ(milliseconds, 0u) << "2 of 12000 frames";
+}
+
+TEST_F(AudioSystemTest, PositionInMilliseconds) {
+  Sound* sound = MakeSound(Ramp(4800));
+  const ChannelHandle channel = Play(sound);
+  ASSERT_EQ(system.SetPositionMs(channel, 10), AudioResult::kOk);
+  EXPECT_EQ(MixSide(2, 0), (Samples{480, 481}));
+  Mix(478);
+  uint32_t milliseconds = 0;
+  ASSERT_EQ(system.GetPositionMs(channel, milliseconds), AudioResult::kOk);
+  EXPECT_EQ(milliseconds, 20u);
+  EXPECT_EQ(system.SetPositionMs(channel, 100), AudioResult::kInvalidPosition) << "4800 frames last 100 ms";
+  EXPECT_EQ(system.SetPositionMs(channel, 99), AudioResult::kOk);
+}
+
+TEST_F(AudioSystemTest, PausedChannelsHoldTheirPlace) {
+  Sound* sound = MakeSound(Ramp(100));
+  ChannelHandle channel;
+  ASSERT_EQ(system.PlaySound(sound, true, channel), AudioResult::kOk);
+  EXPECT_EQ(MixSide(3, 0), (Samples{0, 0, 0}));
+  system.SetPaused(channel, false);
+  EXPECT_EQ(MixSide(3, 0), (Samples{0, 1, 2}));
+  system.SetPaused(channel, true);
+  Mix(10);
+  system.SetPaused(channel, false);
+  EXPECT_EQ(MixSide(2, 0), (Samples{3, 4}));
+}
+
+TEST_F(AudioSystemTest, LoopCountsRepeatSoundsThatLoop) {
+  struct Case {
+    uint32_t mode;
+    int32_t loopCount;
+    uint32_t framesHeard;  // 0: still playing after 1000 frames
+  };
+  const Case cases[] = {
+      {kSoundLoopNormal, 0, 100},
+      {kSoundLoopNormal, 2, 300},
+      {kSoundLoopNormal, -1, 0},
+      {0, -1, 100},
+      {0, 3, 100},
+  };
+  for (const Case& test : cases) {
+    Sound* sound = MakeSound(Constant(100, 7), test.mode);
+    const ChannelHandle channel = Play(sound);
+    ASSERT_EQ(system.SetLoopCount(channel, test.loopCount), AudioResult::kOk);
+    const Samples left = MixSide(1000, 0);
+    const uint32_t heard = static_cast<uint32_t>(std::count(left.begin(), left.end(), 7));
+    const std::string name = "mode " + std::to_string(test.mode) + " loops " + std::to_string(test.loopCount);
+    if (test.framesHeard == 0) {
+      EXPECT_EQ(heard, 1000u) << name;
+      EXPECT_TRUE(IsPlaying(channel)) << name;
+      system.Stop(channel);
+    } else {
+      EXPECT_EQ(heard, test.framesHeard) << name;
+      EXPECT_FALSE(IsPlaying(channel)) << name;
+    }
+    EXPECT_EQ(system.ReleaseSound(sound), AudioResult::kOk);
+  }
+  const ChannelHandle channel = Play(MakeSound(Constant(10, 1)));
+  EXPECT_EQ(system.SetLoopCount(channel, -2), AudioResult::kInvalidParam);
+}
+
+TEST_F(AudioSystemTest, VolumeRampGlidesInsteadOfJumping) {
+  Sound* sound = MakeSound(Constant(1000, 6400));
+  const ChannelHandle channel = Play(sound);
+  ASSERT_EQ(system.SetVolumeRamp(channel, true), AudioResult::kOk);
+  system.SetVolume(channel, 0);
+  const Samples left = MixSide(Mixer::kRampFrames + 2, 0);
+  EXPECT_EQ(left[0], 6400);
+  EXPECT_EQ(left[Mixer::kRampFrames / 2], 3200);
+  EXPECT_EQ(left[Mixer::kRampFrames], 0);
+  EXPECT_EQ(left[Mixer::kRampFrames + 1], 0);
+  system.SetVolumeRamp(channel, false);
+  system.SetVolume(channel, 1);
+  EXPECT_EQ(MixSide(1, 0), Samples{6400});
+}
+
+TEST_F(AudioSystemTest, StaleHandlesAnswerInvalidHandle) {
+  Sound* sound = MakeSound(Constant(10, 1));
+  const ChannelHandle ended = Play(sound);
+  Mix(20);
+  const ChannelHandle stopped = Play(sound);
+  system.Stop(stopped);
+  Sound* released = MakeSound(Constant(10, 1));
+  const ChannelHandle ofReleased = Play(released);
+  system.ReleaseSound(released);
+  ChannelHandle forged = ended;
+  forged.slot = 1000;
+  const std::function<AudioResult(ChannelHandle)> calls[] = {
+      [&](ChannelHandle c) { return system.Stop(c); },
+      [&](ChannelHandle c) {
+        bool playing = true;
+        const AudioResult result = system.IsPlaying(c, playing);
+        return playing ? AudioResult::kOk : result;
+      },
+      [&](ChannelHandle c) { return system.SetVolume(c, 1); },
+      [&](ChannelHandle c) { return system.SetPan(c, 0); },
+      [&](ChannelHandle c) { return system.SetFrequency(c, 100); },
+      [&](ChannelHandle c) { return system.SetPaused(c, false); },
+      [&](ChannelHandle c) { return system.SetLoopCount(c, 0); },
+      [&](ChannelHandle c) { return system.SetPositionMs(c, 0); },
+      [&](ChannelHandle c) {
+        uint32_t milliseconds = 0;
+        return system.GetPositionMs(c, milliseconds);
+      },
+      [&](ChannelHandle c) { return system.SetVolumeRamp(c, true); },
+  };
+  // A new sound takes the freed slots: the stale handles must not reach it.
+  for (int i = 0; i < 4; ++i) {
+    Play(sound);
+  }
+  for (const ChannelHandle& stale : {ended, stopped, ofReleased, forged, ChannelHandle()}) {
+    for (const auto& call : calls) {
+      EXPECT_EQ(call(stale), AudioResult::kInvalidHandle)
+          << "slot " << stale.slot << " generation " << stale.generation;
+    }
+  }
+}
+
+TEST_F(AudioSystemTest, AFullSystemTakesTheOldestChannelThatEnds) {
+  Sound* loop = MakeSound(Constant(10, 1), kSoundLoopNormal);
+  Sound* shot = MakeSound(Constant(10, 1));
+  const ChannelHandle music = Play(loop);
+  const ChannelHandle first = Play(shot);
+  const ChannelHandle second = Play(shot);
+  const ChannelHandle third = Play(shot);
+  const ChannelHandle fourth = Play(shot);
+  EXPECT_TRUE(IsPlaying(music)) << "endless loops are taken last";
+  EXPECT_FALSE(IsPlaying(first));
+  EXPECT_TRUE(IsPlaying(second) && IsPlaying(third) && IsPlaying(fourth));
+}
+
+TEST_F(AudioSystemTest, StreamsMixLikeTheWholeSound) {
+  // Longer than a stream's window, at a rate that needs interpolation across its edges.
+  Samples samples(20000);
+  for (size_t i = 0; i < samples.size(); ++i) {
+    samples[i] = static_cast<int16_t>(std::lround(8000 * std::sin(i * 0.01) + (i % 7) * 300));
+  }
+  const std::string path = WriteWav(samples, 1, 44100);
+  Sound* whole = nullptr;
+  Sound* stream = nullptr;
+  ASSERT_EQ(system.CreateSound(path, kSoundLoopNormal, CreateSoundInfo(), whole), AudioResult::kOk);
+  ASSERT_EQ(system.CreateStream(path, kSoundLoopNormal, CreateSoundInfo(), stream), AudioResult::kOk);
+  ASSERT_TRUE(stream->IsStream());
+  auto heard = [&](Sound* sound, uint32_t startMs) {
+    const ChannelHandle channel = Play(sound);
+    system.SetLoopCount(channel, 1);
+    system.SetPositionMs(channel, startMs);
+    const Samples mixed = Mix(50000);
+    system.Stop(channel);
+    return mixed;
+  };
+  EXPECT_EQ(heard(stream, 0), heard(whole, 0));
+  EXPECT_EQ(heard(stream, 300), heard(whole, 300)) << "a seek into the stream";
+}
+
+TEST_F(AudioSystemTest, AStreamPlaysOnOneChannelAtATime) {
+  Sound* stream = nullptr;
+  ASSERT_EQ(system.CreateStream(WriteWav(Ramp(100)), 0, CreateSoundInfo(), stream), AudioResult::kOk);
+  const ChannelHandle first = Play(stream);
+  const ChannelHandle second = Play(stream);
+  EXPECT_FALSE(IsPlaying(first));
+  EXPECT_TRUE(IsPlaying(second));
+  EXPECT_EQ(MixSide(2, 0), (Samples{0, 1}));
+}
+
+TEST_F(AudioSystemTest, EachUpdateMixesOneBuffer) {
+  system.Release();
+  system.SetOutput(OutputType::kNoSound);
+  system.SetDspBufferSize(480, 4);
+  ASSERT_EQ(system.Init(4), AudioResult::kOk);
+  const ChannelHandle channel = Play(MakeSound(Ramp(4800)));
+  for (int i = 0; i < 3; ++i) {
+    system.Update();
+  }
+  uint32_t milliseconds = 0;
+  system.GetPositionMs(channel, milliseconds);
+  EXPECT_EQ(milliseconds, 30u);
+}
+
+TEST_F(AudioSystemTest, MonoOutputAveragesTheSides) {
+  system.Release();
+  system.SetOutput(OutputType::kNoSound);
+  system.SetSoftwareFormat(kRate, SpeakerMode::kMono, 0);
+  ASSERT_EQ(system.Init(4), AudioResult::kOk);
+  const ChannelHandle channel = Play(MakeSound(Constant(10, 1000)));
+  system.SetPan(channel, -1);
+  Samples out(2, -1);
+  system.Mix(out.data(), 1);
+  EXPECT_EQ(out, (Samples{500, -1}));
+}
+
+TEST_F(AudioSystemTest, MemoryFollowsTheSounds) {
+  int64_t before = 0;
+  int64_t peak = 0;
+  system.GetMemoryStats(before, peak);
+  Sound* sound = MakeSound(Constant(48000, 1));
+  int64_t with = 0;
+  system.GetMemoryStats(with, peak);
+  EXPECT_GE(with - before, 96000);
+  system.ReleaseSound(sound);
+  int64_t after = 0;
+  system.GetMemoryStats(after, peak);
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(peak, with);
+  EXPECT_EQ(system.ReleaseSound(sound), AudioResult::kInvalidParam) << "released already";
+  ChannelHandle channel;
+  EXPECT_EQ(system.PlaySound(sound, false, channel), AudioResult::kInvalidParam);
+}

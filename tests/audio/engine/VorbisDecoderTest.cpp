@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/engine/SoundDecoder.h"
+#include "audio/engine/VorbisDecoder.h"
+#include "file/FileFunctions.h"
+#include "platform/FileSystem.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Samples = std::vector<int16_t>;
+
+// The build's fixtures, beside the test program: a 440 Hz tone of 300 ms at 22050 Hz (the WAV
+// file) and the same encoded as Ogg Vorbis.
+Bytes Fixture(const std::string& name) {
+  std::unique_ptr<uint8_t[]> buffer;
+  int32_t size = 0;
+  if (ReadWholeFile(GetAppBaseDirectory() + "audio/" + name, buffer, size) != FileReadResult::kRead) {
+    ADD_FAILURE() << "no fixture " << name;
+    return Bytes();
+  }
+  return Bytes(buffer.get(), buffer.get() + size);
+}
+
+Samples DecodeAll(SoundDecoder& decoder) {
+  Samples samples;
+  int16_t block[1024];
+  while (const uint32_t frames = decoder.Read(block, 1024 / decoder.GetChannels())) {
+    samples.insert(samples.end(), block, block + frames * decoder.GetChannels());
+  }
+  return samples;
+}
+
+double Correlation(const Samples& a, const Samples& b) {
+  double ab = 0;
+  double aa = 0;
+  double bb = 0;
+  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+    ab += double(a[i]) * b[i];
+    aa += double(a[i]) * a[i];
+    bb += double(b[i]) * b[i];
+  }
+  return ab / std::sqrt(aa * bb);
+}
+
+}  // namespace
+
+TEST(VorbisDecoder, DecodesTheToneItWasEncodedFrom) {
+  const Bytes ogg = Fixture("test_tone.ogg");
+  const Bytes wav = Fixture("test_tone.wav");
+  ASSERT_TRUE(IsOggFile(ogg.data(), ogg.size()));
+  std::unique_ptr<SoundDecoder> vorbis;
+  std::unique_ptr<SoundDecoder> source;
+  ASSERT_EQ(OpenSoundDecoder(ogg.data(), ogg.size(), SoundType::kUnknown, vorbis), AudioResult::kOk);
+  ASSERT_EQ(OpenSoundDecoder(wav.data(), wav.size(), SoundType::kUnknown, source), AudioResult::kOk);
+  EXPECT_EQ(vorbis->GetChannels(), 1);
+  EXPECT_EQ(vorbis->GetSampleRate(), 22050);
+  EXPECT_EQ(vorbis->GetLengthFrames(), 6615u);
+  const Samples decoded = DecodeAll(*vorbis);
+  EXPECT_EQ(decoded.size(), 6615u);
+  EXPECT_GT(Correlation(decoded, DecodeAll(*source)), 0.99);
+
+  ASSERT_EQ(vorbis->Seek(6000), AudioResult::kOk);
+  EXPECT_EQ(DecodeAll(*vorbis), Samples(decoded.begin() + 6000, decoded.end()));
+}
+
+TEST(VorbisDecoder, DamagedFilesAreRefusedWithALogLine) {
+  const Bytes ogg = Fixture("test_tone.ogg");
+  // Bytes of the fixture with the header packet of that type changed.
+  auto patched = [&ogg](uint8_t packetType, size_t offset, const Bytes& bytes) {
+    Bytes file = ogg;
+    const uint8_t mark[] = {packetType, 'v', 'o', 'r', 'b', 'i', 's'};
+    const auto found = std::search(file.begin(), file.end(), mark, mark + sizeof mark);
+    EXPECT_NE(found, file.end());
+    std::copy(bytes.begin(), bytes.end(), found + static_cast<std::ptrdiff_t>(offset));
+    return file;
+  };
+  Bytes garbage = {'O', 'g', 'g', 'S'};
+  garbage.resize(4000, 0x5A);
+  const struct {
+    const char* name;
+    Bytes file;
+    const char* logged;
+  } cases[] = {
+      {"not pages", garbage, "comment header is cut short"},
+      {"cut in the headers", Bytes(ogg.begin(), ogg.begin() + 200), "comment header is cut short"},
+      {"vendor length of 2 GB", patched(3, 7, {0xF0, 0xFF, 0xFF, 0x7F}), "lengths run past its end"},
+      {"damaged setup header", patched(5, 0, {6}), "does not open"},
+      {"absurd rate", patched(1, 12, {0xFF, 0xFF, 0xFF, 0x7F}), "1 channels at 2147483647 Hz"},
+  };
+  for (const auto& test : cases) {
+    LogCapture log;
+    std::unique_ptr<SoundDecoder> decoder;
+    EXPECT_EQ(OpenVorbisDecoder(test.file.data(), test.file.size(), decoder), AudioResult::kFileBad)
+        << test.name;
+    EXPECT_EQ(decoder, nullptr);
+    EXPECT_TRUE(log.Contains(test.logged)) << test.name;
+  }
+}
+
+TEST(VorbisDecoder, AFileCutAfterItsHeadersDecodesWhatItHas) {
+  const Bytes ogg = Fixture("test_tone.ogg");
+  const Bytes cut(ogg.begin(), ogg.end() - 300);
+  std::unique_ptr<SoundDecoder> decoder;
+  ASSERT_EQ(OpenVorbisDecoder(cut.data(), cut.size(), decoder), AudioResult::kOk);
+  const Samples decoded = DecodeAll(*decoder);
+  EXPECT_GT(decoded.size(), 0u);
+  EXPECT_LT(decoded.size(), 6615u);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+class TestApp;
+
+// Pointer input sent the way the window procedure sends it (app/WindowEvents: platform state,
+// GUI messages through the MessageManager), each delivered by one frame of the application, so
+// that the application's touch and mouse records are updated as in the program.
+class WindowInput {
+public:
+  explicit WindowInput(TestApp& app) : m_app(app) {}
+
+  // Button 0 is the left one, 1 the right one.
+  void Press(int32_t x, int32_t y, int32_t button = 0);
+  void Release(int32_t x, int32_t y, int32_t button = 0);
+  // A move of each held button (kind 2), then a plain move (kind 3).
+  void Move(int32_t x, int32_t y);
+  void Wheel(int32_t x, int32_t y, int32_t delta);
+  // Press and release at one point.
+  void Click(int32_t x, int32_t y);
+
+private:
+  void DeliverFrame();
+
+  TestApp& m_app;
+};
