@@ -2,10 +2,9 @@
 
 #include <string>
 
-#include <boost/signals2/connection.hpp>
-
 #include "app/BaseApp.h"
 #include "core/Rect.h"
+#include "core/Signal.h"
 #include "core/VariantDB.h"
 #include "graphics/SurfaceAnim.h"
 #include "store/AdManager.h"
@@ -73,7 +72,7 @@ private:
   SurfaceAnim* m_barCaps = nullptr;
   // Owned by its entity in the tree.
   ArcadeInputComponent* m_arcade = nullptr;
-  boost::signals2::scoped_connection m_fullscreenConnection;
+  ScopedConnection m_fullscreenConnection;
   AdManager m_ads;
   IAPManager m_iap;
 };

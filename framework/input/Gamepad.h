@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include <boost/signals2/connection.hpp>
-
 #include "core/Signals.h"
 #include "core/Vec2.h"
 
@@ -128,8 +126,8 @@ private:
   ArcadeInputComponent* m_arcadeInput = nullptr;
   // The connections of the current attachment: buttons to the component's raw keys, and the
   // watch on its deletion.
-  boost::signals2::scoped_connection m_buttonConnection;
-  boost::signals2::scoped_connection m_deletionWatch;
+  ScopedConnection m_buttonConnection;
+  ScopedConnection m_deletionWatch;
   // The stick is inside the dead zone and the directions were released.
   bool m_directionsReleased = false;
 };
