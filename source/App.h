@@ -2,14 +2,16 @@
 
 #include <string>
 
-#include <boost/signals2/connection.hpp>
-
 #include "app/BaseApp.h"
 #include "core/Rect.h"
+#include "core/Signal.h"
 #include "core/VariantDB.h"
 #include "graphics/SurfaceAnim.h"
 #include "store/AdManager.h"
 #include "store/IAPManager.h"
+
+class ArcadeInputComponent;
+class Entity;
 
 // The sample game application: the least that a game built on the framework does. It keeps its
 // settings in "save.dat" in the save folder, binds the framework's three settings to them,
@@ -17,10 +19,10 @@
 // loops its music, plays a click when its window is clicked and draws a simple scene each frame:
 // the framework's images whole, scaled, turning and animated, a nine-slice panel, and text in
 // each of its four fonts with colour codes and a wrapped paragraph. The B key buys the gem bag;
-// the answer is logged. On the left, below a hint that a typer types out, a text field takes
-// focus with Enter; Enter again adds the typed line to the text box below it.
-class Entity;
-
+// the answer is logged. The arrow keys, W, A, S, D and the first game controller steer an arcade
+// input, whose held directions light a cross on the panel. On the left, below a hint that a
+// typer types out, a text field takes focus with Enter; Enter again adds the typed line to the
+// text box below it.
 class App : public BaseApp {
 public:
   App();
@@ -40,8 +42,9 @@ public:
 
   // Loads "save.dat" from the save folder.
   void BeforeVideoInit() override;
-  // Installs the crash reporter, shows the frame-rate line, limits the frame rate, fetches the
-  // scene's images, loads the four fonts and starts the music.
+  // Installs the crash reporter, shows the frame-rate line, limits the frame rate, finds the game
+  // controllers, sets up the arcade input, fetches the scene's images, loads the four fonts and
+  // starts the music.
   bool Init() override;
   void UpdateFrame() override;
   void RenderFrame() override;
@@ -55,6 +58,10 @@ public:
 private:
   void DrawScene();
   void DrawImages(float left, float top);
+  // The cross of the four directions, centred on the point; a held direction is lit.
+  void DrawArcadeDirections(float centreX, float centreY);
+  // An entity with an arcade input steered by the keys and the first controller.
+  void AddArcadeInput();
   // A title, a large line, colour codes, fixed-width text and a wrapped paragraph round the panel.
   void DrawTexts(const Rect& panel);
 
@@ -70,10 +77,12 @@ private:
   SurfaceAnim* m_checkBox = nullptr;
   SurfaceAnim* m_box = nullptr;
   SurfaceAnim* m_barCaps = nullptr;
+  // Owned by its entity in the tree.
+  ArcadeInputComponent* m_arcade = nullptr;
   // Owned by the entity tree.
   Entity* m_textField = nullptr;
   Entity* m_textBox = nullptr;
-  boost::signals2::scoped_connection m_fullscreenConnection;
+  ScopedConnection m_fullscreenConnection;
   AdManager m_ads;
   IAPManager m_iap;
 };

@@ -1,8 +1,9 @@
 // The sample program (source/) run as a child process: it opens its window, keeps its settings
-// in "save.dat", logs the faked answer of a purchase, takes keys into its text field and the
-// committed line into its text box (both logged), and ends through its window's close message. Its save
-// folder is the one of the build's own wine prefix. One run does it all: runs side by side would share the
-// save folder.
+// in "save.dat", opens DirectInput (wine attaches no controllers), steers its arcade input with
+// the arrow keys, logs the faked answer of a purchase, takes keys into its text field and the
+// committed line into its text box (both logged) and ends through its window's close message.
+// Its save folder is the one of the build's own wine prefix. One run does it all: runs side by
+// side would share the save folder.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -73,7 +74,7 @@ void PostKey(HWND window, WPARAM key) {
   PostMessageA(window, WM_KEYUP, key, 0xC0000001);
 }
 
-TEST(SampleProgram, KeepsItsSettingsBuysTypesIntoItsTextFieldAndEndsThroughItsCloseMessage) {
+TEST(SampleProgram, KeepsItsSettingsSteersBuysTypesIntoItsTextFieldAndEndsThroughItsCloseMessage) {
   const std::string saveFolder = GetPerUserDataFolder("Blockvale");
   CreateDirectoryA(saveFolder.c_str(), nullptr);
   VariantDB before;
@@ -90,9 +91,15 @@ TEST(SampleProgram, KeepsItsSettingsBuysTypesIntoItsTextFieldAndEndsThroughItsCl
   const HWND window = WaitForProgramWindow(program);
   ASSERT_NE(window, nullptr);
   Sleep(500);  // a few frames
+  const std::string log = saveFolder + "log.txt";
+  EXPECT_TRUE(FileComesToHold(log, "Gamepad provider DirectX initialized.", kStartTimeoutMs));
+  PostMessageA(window, WM_KEYDOWN, VK_LEFT, 0);
+  PostMessageA(window, WM_KEYUP, VK_LEFT, 0xC0000001);
+  EXPECT_TRUE(FileComesToHold(log, "Arcade key 500006 pressed", kStartTimeoutMs));
+  EXPECT_TRUE(FileComesToHold(log, "Arcade key 500006 released", kStartTimeoutMs));
   PostMessageA(window, WM_KEYDOWN, 'B', 0);
   PostMessageA(window, WM_KEYUP, 'B', 0xC0000001);
-  EXPECT_TRUE(FileComesToHold(saveFolder + "log.txt",
+  EXPECT_TRUE(FileComesToHold(log,
                               "Purchase of mv_quarn_gem_bag ended: result 1, Faked order for testing: error",
                               kPurchaseAnswerTimeoutMs));
 
@@ -101,9 +108,9 @@ TEST(SampleProgram, KeepsItsSettingsBuysTypesIntoItsTextFieldAndEndsThroughItsCl
   for (const char key : std::string("HELLO")) {
     PostKey(window, static_cast<WPARAM>(key));
   }
-  EXPECT_TRUE(FileComesToHold(saveFolder + "log.txt", "Text field: hello", kKeysTimeoutMs));
+  EXPECT_TRUE(FileComesToHold(log, "Text field: hello", kKeysTimeoutMs));
   PostKey(window, VK_RETURN);
-  EXPECT_TRUE(FileComesToHold(saveFolder + "log.txt", "Text box: hello", kKeysTimeoutMs));
+  EXPECT_TRUE(FileComesToHold(log, "Text box: hello", kKeysTimeoutMs));
   PostMessageA(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(WaitForSingleObject(program.hProcess, kExitTimeoutMs), WAIT_OBJECT_0);
   DWORD exitCode = 1;
