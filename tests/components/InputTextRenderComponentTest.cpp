@@ -10,6 +10,7 @@
 #include "app/OSMessage.h"
 #include "app/TextSlots.h"
 #include "components/InputTextRenderComponent.h"
+#include "components/TouchHandlerComponent.h"
 #include "core/EmoticonTable.h"
 #include "core/Message.h"
 #include "core/MessageManager.h"
@@ -277,6 +278,16 @@ TEST_F(InputTextRenderComponentTest, ATapActivatesUnlessItsFingerWasTaken) {
   field->GetVariables().CallFunction("OnTouchStart", &tap);
   EXPECT_TRUE(HasFocus(field));
   EXPECT_EQ(app.GetTouchInputTrackInfo(1)->GetHandlingEntity(), field);
+}
+
+TEST_F(InputTextRenderComponentTest, AClickOnTheFieldThroughItsTouchHandlerGivesItFocus) {
+  field->AddComponent(new TouchHandlerComponent());
+  Var("text")->SetText("");  // a display rebuild makes the field one line high
+  input.Click(300, 300);
+  EXPECT_FALSE(HasFocus(field));
+  input.Click(20, 25);
+  EXPECT_TRUE(HasFocus(field));
+  EXPECT_EQ(GetNativeGUIFocusEntity(), field);
 }
 
 TEST_F(InputTextRenderComponentTest, APressWithoutFocusIsReported) {
