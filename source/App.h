@@ -7,17 +7,18 @@
 #include "app/BaseApp.h"
 #include "core/Rect.h"
 #include "core/VariantDB.h"
-#include "graphics/SurfaceAnim.h"
 #include "store/AdManager.h"
 #include "store/IAPManager.h"
+
+class Entity;
 
 // The sample game application: the least that a game built on the framework does. It keeps its
 // settings in "save.dat" in the save folder, binds the framework's three settings to them,
 // limits the frame rate, installs the crash reporter, runs the advertising and purchase services,
-// loops its music, plays a click when its window is clicked and draws a simple scene each frame:
-// the framework's images whole, scaled, turning and animated, a nine-slice panel, and text in
-// each of its four fonts with colour codes and a wrapped paragraph. The B key buys the gem bag;
-// the answer is logged.
+// loops its music, plays a click when its window is clicked and shows a scene built as a tree of
+// entities with the standard components: the framework's images whole, scaled, turning and
+// animated, a nine-slice panel, and text in each of its four fonts with colour codes, a shadow, a
+// wave and a wrapped paragraph. The B key buys the gem bag; the answer is logged.
 class App : public BaseApp {
 public:
   App();
@@ -37,11 +38,10 @@ public:
 
   // Loads "save.dat" from the save folder.
   void BeforeVideoInit() override;
-  // Installs the crash reporter, shows the frame-rate line, limits the frame rate, fetches the
-  // scene's images, loads the four fonts and starts the music.
+  // Installs the crash reporter, shows the frame-rate line, limits the frame rate, loads the four
+  // fonts, builds the scene and starts the music.
   bool Init() override;
   void UpdateFrame() override;
-  void RenderFrame() override;
   // Saves the settings and ends the purchase service, then the application ends.
   void Shutdown() override;
   // The platform's answers reach the advertising and purchase services this way.
@@ -50,19 +50,18 @@ public:
   void GameHook12(std::string& videoModeName) override;
 
 private:
-  void DrawScene();
-  void DrawImages(float left, float top);
-  // A title, a large line, colour codes, fixed-width text and a wrapped paragraph round the panel.
-  void DrawTexts(const Rect& panel);
+  // The scene is a tree of entities under the root: a background, a framed panel with a bar that
+  // fills, images and an animation, labels round it and a wrapped paragraph below.
+  void BuildScene();
+  // The framework's images whole, scaled, turning, animated and as a scroll bar, on the panel.
+  void AddImages(Entity* panel);
+  // A title, a large line, colour codes, fixed-width text, a wave and a blinking hint; returns
+  // the y below them.
+  float AddTexts(const Rect& panel);
 
   void OnRawKey(VariantList* list);
 
   VariantDB m_settings;
-  // The scene's images, owned by the image cache; null when a file is missing.
-  SurfaceAnim* m_menu = nullptr;
-  SurfaceAnim* m_checkBox = nullptr;
-  SurfaceAnim* m_box = nullptr;
-  SurfaceAnim* m_barCaps = nullptr;
   boost::signals2::scoped_connection m_fullscreenConnection;
   AdManager m_ads;
   IAPManager m_iap;
