@@ -1,10 +1,19 @@
 #include "App.h"
 
+#include <string>
+
 #include "app/GameServices.h"
 #include "app/LogMessage.h"
 #include "audio/AudioManager.h"
+#include "components/FocusInputComponent.h"
+#include "components/FocusRenderComponent.h"
+#include "components/FocusUpdateComponent.h"
+#include "components/RectRenderComponent.h"
+#include "components/ScrollComponent.h"
 #include "core/Alignment.h"
+#include "core/Color.h"
 #include "core/Message.h"
+#include "entity/Entity.h"
 #include "font/MVFont.h"
 #include "graphics/ImmediateDraw.h"
 #include "graphics/NineSliceBox.h"
@@ -53,6 +62,17 @@ constexpr uint32_t kFramePeriodMs = 600;
 // placement.
 constexpr Vec2 kBannerSize(640, 100);
 constexpr int32_t kBannerPlacement = 2;
+
+// The scrolled list: its window (from the screen's right edge), and its rows, more than fit.
+constexpr float kListRightMargin = 40;
+constexpr Vec2 kListSize(180, 240);
+constexpr float kListTop = 60;
+constexpr int kListRows = 30;
+constexpr float kRowHeight = 26;
+constexpr float kRowGap = 4;
+// Leaves room for the bar, drawn inside the window.
+constexpr float kRowWidth = 156;
+constexpr char kListScrollSetting[] = "listScroll";
 
 // The B key buys this product.
 constexpr int32_t kBuyKey = 'B';
@@ -127,8 +147,40 @@ bool App::Init() {
   if (m_barCaps != nullptr) {
     m_barCaps->SetFrameGrid(1, 2);
   }
+  BuildScrolledList();
   GetAudioManager()->StartSound(kMusic, true, true, true, false);
   return true;
+}
+
+void App::BuildScrolledList() {
+  Entity* root = GetEntityRoot();
+  if (root->FindComponent("FocusUpdate") == nullptr) {
+    root->AddComponent(new FocusUpdateComponent());
+    root->AddComponent(new FocusRenderComponent());
+    root->AddComponent(new FocusInputComponent());
+  }
+  ScrollAreaSettings settings;
+  settings.position = Vec2(GetScreenWidthF() - kListSize.x - kListRightMargin, kListTop);
+  settings.size = kListSize;
+  settings.useScrollWidth = true;
+  m_list = Scroll::ScrollWithName("list", settings);
+  root->AddEntity(m_list);
+  Entity* content = m_list->GetContent();
+  for (int row = 0; row < kListRows; ++row) {
+    Entity* entry = content->AddEntity(new Entity("row" + std::to_string(row)));
+    entry->GetVar("pos2d")->SetVec2(Vec2(0, row * (kRowHeight + kRowGap)));
+    entry->GetVar("size2d")->SetVec2(Vec2(kRowWidth, kRowHeight));
+    // From blue at the top to gold at the bottom.
+    entry->GetVar("color")->SetUInt32(LerpColor(kBar, 0xE0B040FF, static_cast<float>(row) / (kListRows - 1)));
+    entry->AddComponent(new RectRenderComponent());
+  }
+  const float contentHeight = kListRows * (kRowHeight + kRowGap) - kRowGap;
+  m_list->SetScrollBounds(Rect(0, kListSize.y - contentHeight, 0, 0));
+  Variant* saved = m_settings.VarByName(kListScrollSetting);
+  if (saved->GetKind() == VARIANT_VEC2) {
+    VariantList progress = MakeVariantList1(*saved);
+    m_list->GetScrollComponent()->GetVariables().CallFunction("SetProgress", &progress);
+  }
 }
 
 void App::Buy(const std::string& productId) {
@@ -153,6 +205,10 @@ void App::RenderFrame() {
 }
 
 void App::Shutdown() {
+  if (m_list != nullptr) {
+    m_settings.VarByName(kListScrollSetting)
+        ->SetVec2(m_list->GetScrollComponent()->GetVar("progress2d")->GetVec2());
+  }
   SaveSettings();
   m_iap.Shutdown();
   BaseApp::Shutdown();

@@ -7,6 +7,7 @@
 #include "app/BaseApp.h"
 #include "core/Rect.h"
 #include "core/VariantDB.h"
+#include "entity/Scroll.h"
 #include "graphics/SurfaceAnim.h"
 #include "store/AdManager.h"
 #include "store/IAPManager.h"
@@ -16,8 +17,10 @@
 // limits the frame rate, installs the crash reporter, runs the advertising and purchase services,
 // loops its music, plays a click when its window is clicked and draws a simple scene each frame:
 // the framework's images whole, scaled, turning and animated, a nine-slice panel, and text in
-// each of its four fonts with colour codes and a wrapped paragraph. The B key buys the gem bag;
-// the answer is logged.
+// each of its four fonts with colour codes and a wrapped paragraph. Beside it a scrolled list of
+// coloured rows, longer than its window, shows its scroll bar; the wheel and drags move it, and
+// where it stood is kept in the settings ("listScroll"). The B key buys the gem bag; the answer is
+// logged.
 class App : public BaseApp {
 public:
   App();
@@ -56,6 +59,9 @@ private:
   void DrawTexts(const Rect& panel);
 
   void OnRawKey(VariantList* list);
+  // The scrolled list, in the entity tree (which gets its focus components here), scrolled to where
+  // the settings say it was.
+  void BuildScrolledList();
 
   VariantDB m_settings;
   // The scene's images, owned by the image cache; null when a file is missing.
@@ -63,6 +69,8 @@ private:
   SurfaceAnim* m_checkBox = nullptr;
   SurfaceAnim* m_box = nullptr;
   SurfaceAnim* m_barCaps = nullptr;
+  // Owned by the entity tree.
+  Scroll* m_list = nullptr;
   boost::signals2::scoped_connection m_fullscreenConnection;
   AdManager m_ads;
   IAPManager m_iap;
