@@ -1,10 +1,13 @@
 #include "App.h"
 
+#include <memory>
 #include <string>
 
 #include "app/GameServices.h"
+#include "app/KeyTranslation.h"
 #include "app/LogMessage.h"
 #include "audio/AudioManager.h"
+#include "components/ArcadeInputComponent.h"
 #include "components/FocusInputComponent.h"
 #include "components/FocusRenderComponent.h"
 #include "components/FocusUpdateComponent.h"
@@ -21,6 +24,8 @@
 #include "graphics/RenderBatcher.h"
 #include "graphics/ResourceManager.h"
 #include "graphics/ScreenMetrics.h"
+#include "input/GamepadManager.h"
+#include "input/GamepadProviderDirectX.h"
 #include "platform/windows/ClientStackTrace.h"
 
 namespace {
@@ -37,6 +42,7 @@ constexpr PackedColor kPanel = 0x7A5A2EFF;
 constexpr PackedColor kPanelEdge = 0xE0C89AFF;
 constexpr PackedColor kBar = 0x4FB0F2FF;
 constexpr PackedColor kWhite = 0xFFFFFFFF;
+constexpr PackedColor kDirectionIdle = 0x5A4226FF;
 constexpr PackedColor kTextBox = 0x1C140EC0;
 
 // The four application fonts, baked from DejaVu at build time: 0 the interface's text (and the
@@ -78,10 +84,33 @@ constexpr char kListScrollSetting[] = "listScroll";
 constexpr int32_t kBuyKey = 'B';
 constexpr char kBuyKeyProduct[] = "mv_quarn_gem_bag";
 
+// Keys that steer the arcade input, each to the direction key it stands for.
+struct DirectionKeyBinding {
+  uint32_t key;
+  uint32_t direction;
+};
+constexpr DirectionKeyBinding kDirectionKeys[] = {
+    {FRAMEWORK_KEY_LEFT, FRAMEWORK_KEY_LEFT},
+    {FRAMEWORK_KEY_RIGHT, FRAMEWORK_KEY_RIGHT},
+    {FRAMEWORK_KEY_UP, FRAMEWORK_KEY_UP},
+    {FRAMEWORK_KEY_DOWN, FRAMEWORK_KEY_DOWN},
+    {'A', FRAMEWORK_KEY_LEFT},
+    {'D', FRAMEWORK_KEY_RIGHT},
+    {'W', FRAMEWORK_KEY_UP},
+    {'S', FRAMEWORK_KEY_DOWN},
+};
+// The side of one square of the cross of directions.
+constexpr float kDirectionSquare = 14;
+
 App* g_app = nullptr;
 
 uint32_t ReadSize(Variant* setting) {
   return setting->GetKind() == VARIANT_UINT32 ? setting->GetUInt32() : 0;
+}
+
+void LogArcadeKey(VariantList* list) {
+  LogMessage("Arcade key %u %s", (*list)[0].GetUInt32(),
+             (*list)[1].GetUInt32() == 1 ? "pressed" : "released");
 }
 
 void LogPurchaseResult(VariantList* list) {
@@ -129,6 +158,8 @@ bool App::Init() {
   GetClientStackTrace();
   SetFrameRateOverlay(true);
   RequestFrameRateLimit(kFrameRateLimit);
+  GetGamepadManager()->AddProvider(std::make_unique<GamepadProviderDirectX>());
+  AddArcadeInput();
   for (int32_t slot = 0; slot < kFontCount; ++slot) {
     GetFont(slot)->LoadFromFile(kFontFiles[slot]);
   }
@@ -183,6 +214,19 @@ void App::BuildScrolledList() {
   }
 }
 
+void App::AddArcadeInput() {
+  Entity* player = AppRootEntity()->AddEntity(new Entity("Player"));
+  m_arcade = static_cast<ArcadeInputComponent*>(player->AddComponent(new ArcadeInputComponent()));
+  for (const DirectionKeyBinding& binding : kDirectionKeys) {
+    m_arcade->AddKeyBindingByValues("steer", binding.key, binding.direction, false, 0);
+  }
+  GamepadManager* pads = GetGamepadManager();
+  if (Gamepad* pad = pads->GetPad(pads->GetDefaultPadIndex())) {
+    pad->AttachArcadeInput(m_arcade, true, true);
+  }
+  ArcadeInputSignal().connect(&LogArcadeKey);
+}
+
 void App::Buy(const std::string& productId) {
   LogMessage("Buying %s", productId.c_str());
   m_iap.BeginPurchase(productId, "");
@@ -190,6 +234,7 @@ void App::Buy(const std::string& productId) {
 
 void App::UpdateFrame() {
   BaseApp::UpdateFrame();
+  GetGamepadManager()->Poll();
   SetPixelSnap(true);
   m_iap.LoadConfig();
   m_ads.SetBannerLayout(kBannerSize, kBannerPlacement);
@@ -252,6 +297,7 @@ void App::DrawScene() {
   FillRectWithColor(kBar, left + 16, top + panelHeight - 40, (panelWidth - 32) * progress, 16);
   DrawLineSegment(kPanelEdge, left, top + panelHeight + 24, left + panelWidth, top + panelHeight + 24);
   DrawImages(left, top);
+  DrawArcadeDirections(left + panelWidth - 48, top + panelHeight - 72);
   DrawTexts(panel);
 }
 
@@ -276,6 +322,22 @@ void App::DrawTexts(const Rect& panel) {
   RectI box(static_cast<int32_t>(panel.left), static_cast<int32_t>(y), static_cast<int32_t>(panel.right),
             static_cast<int32_t>(GetScreenHeightF()));
   text.DrawWrappedInRect(box, kParagraph, true, false, kWhite, 1, false, kTextBox);
+}
+
+void App::DrawArcadeDirections(float centreX, float centreY) {
+  bool held[4] = {};
+  if (m_arcade != nullptr) {
+    m_arcade->ReadDirectionPressFlags(held[ARCADE_DIRECTION_LEFT], held[ARCADE_DIRECTION_RIGHT],
+                                      held[ARCADE_DIRECTION_UP], held[ARCADE_DIRECTION_DOWN]);
+  }
+  // Where each direction's square lies from the centre, in squares.
+  const Vec2 offsets[4] = {Vec2(-1, 0), Vec2(1, 0), Vec2(0, -1), Vec2(0, 1)};
+  for (int32_t direction = ARCADE_DIRECTION_LEFT; direction <= ARCADE_DIRECTION_DOWN; ++direction) {
+    const float x = centreX + (offsets[direction].x - 0.5f) * kDirectionSquare;
+    const float y = centreY + (offsets[direction].y - 0.5f) * kDirectionSquare;
+    FillRectWithColor(held[direction] ? kBar : kDirectionIdle, x, y, kDirectionSquare - 2,
+                      kDirectionSquare - 2);
+  }
 }
 
 void App::DrawImages(float left, float top) {

@@ -2,15 +2,16 @@
 
 #include <string>
 
-#include <boost/signals2/connection.hpp>
-
 #include "app/BaseApp.h"
 #include "core/Rect.h"
+#include "core/Signal.h"
 #include "core/VariantDB.h"
 #include "entity/Scroll.h"
 #include "graphics/SurfaceAnim.h"
 #include "store/AdManager.h"
 #include "store/IAPManager.h"
+
+class ArcadeInputComponent;
 
 // The sample game application: the least that a game built on the framework does. It keeps its
 // settings in "save.dat" in the save folder, binds the framework's three settings to them,
@@ -20,7 +21,8 @@
 // each of its four fonts with colour codes and a wrapped paragraph. Beside it a scrolled list of
 // coloured rows, longer than its window, shows its scroll bar; the wheel and drags move it, and
 // where it stood is kept in the settings ("listScroll"). The B key buys the gem bag; the answer is
-// logged.
+// logged. The arrow keys, W, A, S, D and the first game controller steer an arcade input, whose
+// held directions light a cross on the panel.
 class App : public BaseApp {
 public:
   App();
@@ -40,8 +42,9 @@ public:
 
   // Loads "save.dat" from the save folder.
   void BeforeVideoInit() override;
-  // Installs the crash reporter, shows the frame-rate line, limits the frame rate, fetches the
-  // scene's images, loads the four fonts and starts the music.
+  // Installs the crash reporter, shows the frame-rate line, limits the frame rate, finds the game
+  // controllers, sets up the arcade input, fetches the scene's images, loads the four fonts and
+  // starts the music.
   bool Init() override;
   void UpdateFrame() override;
   void RenderFrame() override;
@@ -55,6 +58,10 @@ public:
 private:
   void DrawScene();
   void DrawImages(float left, float top);
+  // The cross of the four directions, centred on the point; a held direction is lit.
+  void DrawArcadeDirections(float centreX, float centreY);
+  // An entity with an arcade input steered by the keys and the first controller.
+  void AddArcadeInput();
   // A title, a large line, colour codes, fixed-width text and a wrapped paragraph round the panel.
   void DrawTexts(const Rect& panel);
 
@@ -71,7 +78,9 @@ private:
   SurfaceAnim* m_barCaps = nullptr;
   // Owned by the entity tree.
   Scroll* m_list = nullptr;
-  boost::signals2::scoped_connection m_fullscreenConnection;
+  // Owned by its entity in the tree.
+  ArcadeInputComponent* m_arcade = nullptr;
+  ScopedConnection m_fullscreenConnection;
   AdManager m_ads;
   IAPManager m_iap;
 };

@@ -1,7 +1,9 @@
 // The sample program (source/) run as a child process: it opens its window, keeps its settings
-// in "save.dat", logs the faked answer of a purchase, scrolls its list with the wheel (and keeps
-// where the list stood in its settings) and ends through its window's close message. Its save folder is the
-// one of the build's own wine prefix. One run does it all: runs side by side would share the save folder.
+// in "save.dat", opens DirectInput (wine attaches no controllers), steers its arcade input with
+// the arrow keys, logs the faked answer of a purchase, scrolls its list with the wheel (and keeps
+// where the list stood in its settings) and ends through its window's close message. Its save
+// folder is the one of the build's own wine prefix. One run does it all: runs side by side would
+// share the save folder.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -80,7 +82,7 @@ void TurnWheelDownAt(HWND window, POINT point, int notches) {
 
 }  // namespace
 
-TEST(SampleProgram, KeepsItsSettingsBuysWithTheBKeyScrollsWithTheWheelAndEndsThroughItsCloseMessage) {
+TEST(SampleProgram, KeepsItsSettingsSteersBuysWithTheBKeyScrollsWithTheWheelAndEndsThroughItsCloseMessage) {
   const std::string saveFolder = GetPerUserDataFolder("Blockvale");
   CreateDirectoryA(saveFolder.c_str(), nullptr);
   VariantDB before;
@@ -97,9 +99,15 @@ TEST(SampleProgram, KeepsItsSettingsBuysWithTheBKeyScrollsWithTheWheelAndEndsThr
   const HWND window = WaitForProgramWindow(program);
   ASSERT_NE(window, nullptr);
   Sleep(500);  // a few frames
+  const std::string log = saveFolder + "log.txt";
+  EXPECT_TRUE(FileComesToHold(log, "Gamepad provider DirectX initialized.", kStartTimeoutMs));
+  PostMessageA(window, WM_KEYDOWN, VK_LEFT, 0);
+  PostMessageA(window, WM_KEYUP, VK_LEFT, 0xC0000001);
+  EXPECT_TRUE(FileComesToHold(log, "Arcade key 500006 pressed", kStartTimeoutMs));
+  EXPECT_TRUE(FileComesToHold(log, "Arcade key 500006 released", kStartTimeoutMs));
   PostMessageA(window, WM_KEYDOWN, 'B', 0);
   PostMessageA(window, WM_KEYUP, 'B', 0xC0000001);
-  EXPECT_TRUE(FileComesToHold(saveFolder + "log.txt",
+  EXPECT_TRUE(FileComesToHold(log,
                               "Purchase of mv_quarn_gem_bag ended: result 1, Faked order for testing: error",
                               kPurchaseAnswerTimeoutMs));
   RECT client = {};
