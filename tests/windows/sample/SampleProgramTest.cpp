@@ -1,7 +1,8 @@
 // The sample program (source/) run as a child process: it opens its window, shows its scene,
 // keeps its settings in "save.dat", opens DirectInput (wine attaches no controllers), steers its
-// arcade input with the arrow keys, logs the faked answer of a purchase and ends through its
-// window's close message. Its save folder is the one of the build's own wine prefix. One run does
+// arcade input with the arrow keys, logs the faked answer of a purchase, scrolls its list with the
+// wheel (and keeps where the list stood in its settings) and ends through its window's close
+// message. Its save folder is the one of the build's own wine prefix. One run does
 // it all: runs side by side would share the save folder.
 #include <windows.h>
 
@@ -23,6 +24,11 @@ constexpr DWORD kStartTimeoutMs = 60000;
 constexpr DWORD kExitTimeoutMs = 30000;
 // The faked answer of a purchase comes three seconds after it starts.
 constexpr DWORD kPurchaseAnswerTimeoutMs = 15000;
+// A point inside the sample's scrolled list: its window is 180 x 240 at 60 from the top, 40 from
+// the right edge.
+constexpr int kListPointFromRight = 130;
+constexpr int kListPointY = 180;
+constexpr int kWheelNotches = 3;
 
 struct WindowSearch {
   DWORD processId;
@@ -153,9 +159,19 @@ void ExpectScene(const ClientPixels& screen) {
       << "the title's shadow";
 }
 
+// Turns the wheel towards the user over the client point, as the mouse would there.
+void TurnWheelDownAt(HWND window, POINT point, int notches) {
+  ClientToScreen(window, &point);
+  SetCursorPos(point.x, point.y);
+  for (int i = 0; i < notches; ++i) {
+    PostMessageA(window, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)),
+                 MAKELPARAM(point.x, point.y));
+  }
+}
+
 }  // namespace
 
-TEST(SampleProgram, KeepsItsSettingsSteersBuysWithTheBKeyAndEndsThroughItsCloseMessage) {
+TEST(SampleProgram, KeepsItsSettingsSteersBuysWithTheBKeyScrollsWithTheWheelAndEndsThroughItsCloseMessage) {
   const std::string saveFolder = GetPerUserDataFolder("Blockvale");
   CreateDirectoryA(saveFolder.c_str(), nullptr);
   VariantDB before;
@@ -184,6 +200,10 @@ TEST(SampleProgram, KeepsItsSettingsSteersBuysWithTheBKeyAndEndsThroughItsCloseM
   EXPECT_TRUE(FileComesToHold(log,
                               "Purchase of mv_quarn_gem_bag ended: result 1, Faked order for testing: error",
                               kPurchaseAnswerTimeoutMs));
+  RECT client = {};
+  GetClientRect(window, &client);
+  TurnWheelDownAt(window, POINT{client.right - kListPointFromRight, kListPointY}, kWheelNotches);
+  Sleep(1500);  // the list glides
   PostMessageA(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(WaitForSingleObject(program.hProcess, kExitTimeoutMs), WAIT_OBJECT_0);
   DWORD exitCode = 1;
@@ -197,4 +217,5 @@ TEST(SampleProgram, KeepsItsSettingsSteersBuysWithTheBKeyAndEndsThroughItsCloseM
   EXPECT_EQ(after.VarByName("sampleTestMarker")->GetUInt32(), 7u) << "loaded at start, saved at exit";
   EXPECT_EQ(after.VarByName("isBorderlessWindowMode")->GetKind(), VARIANT_UINT32) << "a bound setting";
   EXPECT_EQ(after.VarByName("useSpacebarForPunch")->GetKind(), VARIANT_UINT32);
+  EXPECT_GT(after.VarByName("listScroll")->GetVec2().y, 0.1f) << "the list started at the top and went down";
 }
