@@ -1,6 +1,7 @@
 #include "App.h"
 
 #include <memory>
+#include <string>
 
 #include "app/GameServices.h"
 #include "app/KeyTranslation.h"
@@ -15,15 +16,18 @@
 #include "components/InterpolateComponent.h"
 #include "components/OverlayRenderComponent.h"
 #include "components/RectRenderComponent.h"
+#include "components/ScrollComponent.h"
 #include "components/TextBoxRenderComponent.h"
 #include "components/TextRenderComponent.h"
 #include "components/TyperComponent.h"
 #include "components/UnderlineRenderComponent.h"
 #include "core/Alignment.h"
+#include "core/Color.h"
 #include "core/Message.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
 #include "entity/NativeGuiFocus.h"
+#include "entity/Scroll.h"
 #include "font/MVFont.h"
 #include "graphics/RectI.h"
 #include "graphics/ResourceManager.h"
@@ -85,6 +89,17 @@ constexpr PackedColor kEntryShadow = 0x000000C0;
 // milliseconds.
 constexpr uint32_t kBarPeriodMs = 4000;
 constexpr uint32_t kHintBlinkMs = 800;
+
+// The scrolled list: its window (from the screen's right edge), and its rows, more than fit.
+constexpr float kListRightMargin = 40;
+constexpr Vec2 kListSize(180, 240);
+constexpr float kListTop = 60;
+constexpr int kListRows = 30;
+constexpr float kRowHeight = 26;
+constexpr float kRowGap = 4;
+// Leaves room for the bar, drawn inside the window.
+constexpr float kRowWidth = 156;
+constexpr char kListScrollSetting[] = "listScroll";
 
 // Keys that steer the arcade input, each to the direction key it stands for.
 struct DirectionKeyBinding {
@@ -176,6 +191,7 @@ bool App::Init() {
   AddArcadeInput();
   BuildScene();
   BuildTextEntry();
+  BuildScrolledList();
   GetAudioManager()->StartSound(kMusic, true, true, true, false);
   return true;
 }
@@ -234,6 +250,32 @@ void App::AddTypedLine() {
   LogMessage("Text box: %s", line.c_str());
 }
 
+void App::BuildScrolledList() {
+  Entity* root = GetEntityRoot();
+  ScrollAreaSettings settings;
+  settings.position = Vec2(GetScreenWidthF() - kListSize.x - kListRightMargin, kListTop);
+  settings.size = kListSize;
+  settings.useScrollWidth = true;
+  m_list = Scroll::ScrollWithName("list", settings);
+  root->AddEntity(m_list);
+  Entity* content = m_list->GetContent();
+  for (int row = 0; row < kListRows; ++row) {
+    Entity* entry = content->AddEntity(new Entity("row" + std::to_string(row)));
+    entry->GetVar("pos2d")->SetVec2(Vec2(0, row * (kRowHeight + kRowGap)));
+    entry->GetVar("size2d")->SetVec2(Vec2(kRowWidth, kRowHeight));
+    // From blue at the top to gold at the bottom.
+    entry->GetVar("color")->SetUInt32(LerpColor(kBar, 0xE0B040FF, static_cast<float>(row) / (kListRows - 1)));
+    entry->AddComponent(new RectRenderComponent());
+  }
+  const float contentHeight = kListRows * (kRowHeight + kRowGap) - kRowGap;
+  m_list->SetScrollBounds(Rect(0, kListSize.y - contentHeight, 0, 0));
+  Variant* saved = m_settings.VarByName(kListScrollSetting);
+  if (saved->GetKind() == VARIANT_VEC2) {
+    VariantList progress = MakeVariantList1(*saved);
+    m_list->GetScrollComponent()->GetVariables().CallFunction("SetProgress", &progress);
+  }
+}
+
 void App::Buy(const std::string& productId) {
   LogMessage("Buying %s", productId.c_str());
   m_iap.BeginPurchase(productId, "");
@@ -251,6 +293,10 @@ void App::UpdateFrame() {
 }
 
 void App::Shutdown() {
+  if (m_list != nullptr) {
+    m_settings.VarByName(kListScrollSetting)
+        ->SetVec2(m_list->GetScrollComponent()->GetVar("progress2d")->GetVec2());
+  }
   SaveSettings();
   m_iap.Shutdown();
   BaseApp::Shutdown();

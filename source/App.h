@@ -11,6 +11,7 @@
 
 class ArcadeInputComponent;
 class Entity;
+class Scroll;
 
 // The sample game application: the least that a game built on the framework does. It keeps its
 // settings in "save.dat" in the save folder, binds the framework's three settings to them,
@@ -20,8 +21,10 @@ class Entity;
 // animated, a nine-slice panel, and text in each of its four fonts with colour codes, a shadow, a
 // wave and a wrapped paragraph. The B key buys the gem bag; the answer is logged. The arrow keys,
 // W, A, S, D and the first game controller steer an arcade input, whose held directions light a
-// cross on the panel. On the left, below a hint that a typer types out, a text field
-// takes focus with Enter; Enter again adds the typed line to the text box below it.
+// cross on the panel. Beside it a scrolled list of coloured rows, longer than its window, shows its
+// scroll bar; the wheel and drags move it, and where it stood is kept in the settings ("listScroll").
+// On the left, below a hint that a typer types out, a text field takes focus with Enter;
+// Enter again adds the typed line to the text box below it.
 class App : public BaseApp {
 public:
   App();
@@ -74,8 +77,13 @@ private:
   void BuildTextEntry();
   // Moves the field's text, when there is any, to a new line of the text box.
   void AddTypedLine();
+  // The scrolled list, in the entity tree (which gets its focus components here), scrolled to where
+  // the settings say it was.
+  void BuildScrolledList();
 
   VariantDB m_settings;
+  // Owned by the entity tree.
+  Scroll* m_list = nullptr;
   // Owned by their entities in the tree.
   ArcadeInputComponent* m_arcade = nullptr;
   Entity* m_directionSquares[4] = {};

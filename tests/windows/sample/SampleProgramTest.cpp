@@ -1,9 +1,10 @@
 // The sample program (source/) run as a child process: it opens its window, shows its scene,
 // keeps its settings in "save.dat", opens DirectInput (wine attaches no controllers), steers its
-// arcade input with the arrow keys, logs the faked answer of a purchase, takes keys into its text
-// field and the committed line into its text box (both logged) and ends through its window's
-// close message. Its save folder is the one of the build's own wine prefix. One run does it all:
-// runs side by side would share the save folder.
+// arcade input with the arrow keys, logs the faked answer of a purchase, scrolls its list with the
+// wheel (and keeps where the list stood in its settings), takes keys into its text field and the
+// committed line into its text box (both logged) and ends through its window's close message. Its
+// save folder is the one of the build's own wine prefix. One run does it all: runs side by side
+// would share the save folder.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -25,6 +26,11 @@ constexpr DWORD kExitTimeoutMs = 30000;
 // The faked answer of a purchase comes three seconds after it starts.
 constexpr DWORD kPurchaseAnswerTimeoutMs = 15000;
 constexpr DWORD kKeysTimeoutMs = 10000;
+// A point inside the sample's scrolled list: its window is 180 x 240 at 60 from the top, 40 from
+// the right edge.
+constexpr int kListPointFromRight = 130;
+constexpr int kListPointY = 180;
+constexpr int kWheelNotches = 3;
 
 struct WindowSearch {
   DWORD processId;
@@ -155,6 +161,16 @@ void ExpectScene(const ClientPixels& screen) {
       << "the title's shadow";
 }
 
+// Turns the wheel towards the user over the client point, as the mouse would there.
+void TurnWheelDownAt(HWND window, POINT point, int notches) {
+  ClientToScreen(window, &point);
+  SetCursorPos(point.x, point.y);
+  for (int i = 0; i < notches; ++i) {
+    PostMessageA(window, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)),
+                 MAKELPARAM(point.x, point.y));
+  }
+}
+
 }  // namespace
 
 // A key pressed and released, as the system posts it.
@@ -163,7 +179,7 @@ void PostKey(HWND window, WPARAM key) {
   PostMessageA(window, WM_KEYUP, key, 0xC0000001);
 }
 
-TEST(SampleProgram, KeepsItsSettingsSteersBuysTypesIntoItsTextFieldAndEndsThroughItsCloseMessage) {
+TEST(SampleProgram, KeepsItsSettingsSteersBuysScrollsTypesIntoItsTextFieldAndEndsThroughItsCloseMessage) {
   const std::string saveFolder = GetPerUserDataFolder("Blockvale");
   CreateDirectoryA(saveFolder.c_str(), nullptr);
   VariantDB before;
@@ -201,6 +217,10 @@ TEST(SampleProgram, KeepsItsSettingsSteersBuysTypesIntoItsTextFieldAndEndsThroug
   EXPECT_TRUE(FileComesToHold(log, "Text field: hello", kKeysTimeoutMs));
   PostKey(window, VK_RETURN);
   EXPECT_TRUE(FileComesToHold(log, "Text box: hello", kKeysTimeoutMs));
+  RECT client = {};
+  GetClientRect(window, &client);
+  TurnWheelDownAt(window, POINT{client.right - kListPointFromRight, kListPointY}, kWheelNotches);
+  Sleep(1500);  // the list glides
   PostMessageA(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(WaitForSingleObject(program.hProcess, kExitTimeoutMs), WAIT_OBJECT_0);
   DWORD exitCode = 1;
@@ -214,4 +234,5 @@ TEST(SampleProgram, KeepsItsSettingsSteersBuysTypesIntoItsTextFieldAndEndsThroug
   EXPECT_EQ(after.VarByName("sampleTestMarker")->GetUInt32(), 7u) << "loaded at start, saved at exit";
   EXPECT_EQ(after.VarByName("isBorderlessWindowMode")->GetKind(), VARIANT_UINT32) << "a bound setting";
   EXPECT_EQ(after.VarByName("useSpacebarForPunch")->GetKind(), VARIANT_UINT32);
+  EXPECT_GT(after.VarByName("listScroll")->GetVec2().y, 0.1f) << "the list started at the top and went down";
 }
