@@ -3,8 +3,16 @@
 #include "app/GameServices.h"
 #include "app/LogMessage.h"
 #include "audio/AudioManager.h"
+#include "components/FocusInputComponent.h"
+#include "components/FocusRenderComponent.h"
+#include "components/FocusUpdateComponent.h"
+#include "components/RectRenderComponent.h"
+#include "components/SliderComponent.h"
+#include "components/TouchDragComponent.h"
+#include "components/TouchHandlerArcadeComponent.h"
 #include "core/Alignment.h"
 #include "core/Message.h"
+#include "entity/Entity.h"
 #include "font/MVFont.h"
 #include "graphics/ImmediateDraw.h"
 #include "graphics/NineSliceBox.h"
@@ -29,6 +37,9 @@ constexpr PackedColor kPanelEdge = 0xE0C89AFF;
 constexpr PackedColor kBar = 0x4FB0F2FF;
 constexpr PackedColor kWhite = 0xFFFFFFFF;
 constexpr PackedColor kTextBox = 0x1C140EC0;
+constexpr PackedColor kTrack = 0x1C140EFF;
+constexpr PackedColor kThumb = 0xF2C94FFF;
+constexpr PackedColor kDragItem = 0x6FCF7FFF;
 
 // The four application fonts, baked from DejaVu at build time: 0 the interface's text (and the
 // frame-rate line), 1 the large one taken instead of enlarging font 0, 2 titles, 3 fixed width.
@@ -58,7 +69,23 @@ constexpr int32_t kBannerPlacement = 2;
 constexpr int32_t kBuyKey = 'B';
 constexpr char kBuyKeyProduct[] = "mv_quarn_gem_bag";
 
+// The slider's track and thumb, and the draggable item, in pixels.
+constexpr float kTrackWidth = 180;
+constexpr float kTrackHeight = 4;
+constexpr Vec2 kThumbSize(14, 22);
+constexpr Vec2 kDragItemSize(64, 64);
+
 App* g_app = nullptr;
+
+Entity* AddRectEntity(Entity* parent, const char* name, const Vec2& position, const Vec2& size,
+                      PackedColor color) {
+  Entity* entity = parent->AddEntity(new Entity(name));
+  entity->GetVar("pos2d")->SetVec2(position);
+  entity->GetVar("size2d")->SetVec2(size);
+  entity->GetVar("color")->SetUInt32(color);
+  entity->AddComponent(new RectRenderComponent());
+  return entity;
+}
 
 uint32_t ReadSize(Variant* setting) {
   return setting->GetKind() == VARIANT_UINT32 ? setting->GetUInt32() : 0;
@@ -128,7 +155,44 @@ bool App::Init() {
     m_barCaps->SetFrameGrid(1, 2);
   }
   GetAudioManager()->StartSound(kMusic, true, true, true, false);
+  Entity* root = GetEntityRoot();
+  root->AddComponent(new FocusUpdateComponent());
+  root->AddComponent(new FocusRenderComponent());
+  root->AddComponent(new FocusInputComponent());
+  AddDragItemAndSlider(root);
   return true;
+}
+
+void App::AddDragItemAndSlider(Entity* root) {
+  const float left = 24;
+  const float top = GetScreenHeightF() / 3;
+
+  // The slider: its progress fills the track from the left.
+  AddRectEntity(root, "sliderTrack", Vec2(left, top), Vec2(kTrackWidth, kTrackHeight), kTrack);
+  Entity* fill = AddRectEntity(root, "sliderFill", Vec2(left, top), Vec2(0, kTrackHeight), kBar);
+  Entity* slider = root->AddEntity(new Entity("slider"));
+  slider->GetVar("pos2d")->SetVec2(Vec2(left - kThumbSize.x / 2, top + kTrackHeight / 2 - kThumbSize.y / 2));
+  slider->GetVar("size2d")->SetVec2(Vec2(kTrackWidth, 0));
+  Entity* thumb = AddRectEntity(slider, "sliderThumb", Vec2(0, 0), kThumbSize, kThumb);
+  // The thumb keeps its finger however far it is dragged along the track.
+  thumb->GetVar("touchPadding")->SetRect(Rect(kTrackWidth, 20, kTrackWidth, 20));
+  thumb->AddComponent(new TouchHandlerArcadeComponent());
+  EntityComponent* sliderComponent = slider->AddComponent(new SliderComponent());
+  sliderComponent->GetVar("sliderButton")->SetEntity(thumb);
+  Variant* progress = sliderComponent->GetVar("progress");
+  fill->Connect(progress->ChangeSignal(), [fill](Variant* value) {
+    fill->GetVar("size2d")->SetVec2(Vec2(value->GetFloat() * kTrackWidth, kTrackHeight));
+  });
+  progress->SetFloat(0.35f);
+
+  // The item follows the finger that drags it.
+  Entity* item = AddRectEntity(root, "dragItem", Vec2(left + 40, top + 60), kDragItemSize, kDragItem);
+  item->GetVar("touchPadding")->SetRect(Rect(0, 0, 0, 0));
+  EntityComponent* drag = item->AddComponent(new TouchDragComponent());
+  item->Connect(*drag->GetFunction("OnTouchDragUpdate"), [item](VariantList* list) {
+    Variant* position = item->GetVar("pos2d");
+    position->SetVec2(position->GetVec2() + (*list)[1].GetVec2());
+  });
 }
 
 void App::Buy(const std::string& productId) {

@@ -16,8 +16,8 @@
 // limits the frame rate, installs the crash reporter, runs the advertising and purchase services,
 // loops its music, plays a click when its window is clicked and draws a simple scene each frame:
 // the framework's images whole, scaled, turning and animated, a nine-slice panel, and text in
-// each of its four fonts with colour codes and a wrapped paragraph. The B key buys the gem bag;
-// the answer is logged.
+// each of its four fonts with colour codes and a wrapped paragraph. On the GUI tree it shows an item
+// that the pointer drags and a slider. The B key buys the gem bag; the answer is logged.
 class App : public BaseApp {
 public:
   App();
@@ -56,6 +56,8 @@ private:
   void DrawTexts(const Rect& panel);
 
   void OnRawKey(VariantList* list);
+  // A slider whose progress fills its track, and a box that the pointer drags about.
+  void AddDragItemAndSlider(Entity* root);
 
   VariantDB m_settings;
   // The scene's images, owned by the image cache; null when a file is missing.
