@@ -2,9 +2,11 @@
 
 #include "app/KeyTranslation.h"
 #include "components/EmitVirtualKeyComponentAdvanced.h"
+#include "components/TouchDragComponent.h"
 #include "components/TouchHandlerArcadeComponent.h"
 #include "core/TextFormat.h"
 #include "entity/Entity.h"
+#include "entity/EntityControls.h"
 #include "support/GuiTest.h"
 
 namespace {
@@ -15,7 +17,7 @@ class EmitVirtualKeyComponentAdvancedTest : public GuiTest {
 protected:
   void SetUp() override {
     GuiTest::SetUp();
-    Entity* button = AddEntity(root, "upButton");
+    button = AddEntity(root, "upButton");
     button->GetVar("pos2d")->SetVec2(Vec2(100, 100));
     button->GetVar("size2d")->SetVec2(Vec2(40, 40));
     button->AddComponent(new TouchHandlerArcadeComponent());
@@ -29,6 +31,7 @@ protected:
 
   void SetDisabled(uint32_t disabled) { emitter->GetVar("disabled")->SetUInt32(disabled); }
 
+  Entity* button = nullptr;
   EntityComponent* emitter = nullptr;
   std::vector<std::string> output;
   ConnectionTracker connections;
@@ -66,6 +69,16 @@ TEST_F(EmitVirtualKeyComponentAdvancedTest, ADisableAndEnableCycleLeavesItWorkin
   input.Release(120, 120);
   input.Press(120, 120);
   EXPECT_EQ(output, (Output{"500004 1 upButton", "500004 0 upButton", "500004 1 upButton"}));
+}
+
+TEST_F(EmitVirtualKeyComponentAdvancedTest, TheKitsDisableAndEnableCycleLeavesItWorking) {
+  // The entity's button component is the drag, not the emitter.
+  button->AddComponent(new TouchDragComponent());
+  DisableAllButtonsEntity(button, false);
+  EXPECT_EQ(emitter->GetVar("disabled")->GetUInt32(), 1u);
+  EnableAllButtonsEntity(button, false, 0, 0);
+  input.Press(120, 120);
+  EXPECT_EQ(output, Output{"500004 1 upButton"});
 }
 
 }  // namespace
