@@ -31,6 +31,7 @@ class HarnessReset : public ::testing::EmptyTestEventListener {
     ResetPlatformState();
     ResetGraphicsState();
     ShutdownTestApp();
+    ResetTestGamepadManager();
     AppHookCalls().clear();
     SetTestAudioManager(nullptr);
     UseNoAudioDevice();
