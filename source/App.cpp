@@ -17,8 +17,11 @@
 #include "components/OverlayRenderComponent.h"
 #include "components/RectRenderComponent.h"
 #include "components/ScrollComponent.h"
+#include "components/SliderComponent.h"
 #include "components/TextBoxRenderComponent.h"
 #include "components/TextRenderComponent.h"
+#include "components/TouchDragComponent.h"
+#include "components/TouchHandlerArcadeComponent.h"
 #include "components/TyperComponent.h"
 #include "components/UnderlineRenderComponent.h"
 #include "core/Alignment.h"
@@ -53,6 +56,9 @@ constexpr PackedColor kBar = 0x4FB0F2FF;
 constexpr PackedColor kWhite = 0xFFFFFFFF;
 constexpr PackedColor kDirectionIdle = 0x5A4226FF;
 constexpr PackedColor kTextBox = 0x1C140EC0;
+constexpr PackedColor kTrack = 0x1C140EFF;
+constexpr PackedColor kThumb = 0xF2C94FFF;
+constexpr PackedColor kDragItem = 0x6FCF7FFF;
 constexpr PackedColor kShadow = 0x000000FF;
 constexpr PackedColor kFixedText = 0xA0E0A0FF;
 constexpr PackedColor kHint = 0xFFE080FF;
@@ -128,6 +134,12 @@ constexpr int32_t kBannerPlacement = 2;
 constexpr int32_t kBuyKey = 'B';
 constexpr char kBuyKeyProduct[] = "mv_quarn_gem_bag";
 
+// The slider's track and thumb, and the draggable item, in pixels.
+constexpr float kTrackWidth = 180;
+constexpr float kTrackHeight = 4;
+constexpr Vec2 kThumbSize(14, 22);
+constexpr Vec2 kDragItemSize(64, 64);
+
 App* g_app = nullptr;
 
 uint32_t ReadSize(Variant* setting) {
@@ -192,6 +204,7 @@ bool App::Init() {
   BuildScene();
   BuildTextEntry();
   BuildScrolledList();
+  AddDragItemAndSlider(GetEntityRoot());
   GetAudioManager()->StartSound(kMusic, true, true, true, false);
   return true;
 }
@@ -482,6 +495,41 @@ void App::AddImages(Entity* panel) {
   for (EntityComponent* image : {topCap, bottomCap}) {
     image->GetParent()->GetVar("color")->SetUInt32(kBar);
   }
+}
+
+void App::AddDragItemAndSlider(Entity* root) {
+  const float left = 24;
+  const float top = GetScreenHeightF() / 3;
+
+  // The slider: its progress fills the track from the left.
+  AddBox(root, "sliderTrack", Rect(left, top, left + kTrackWidth, top + kTrackHeight), kTrack);
+  Entity* fill = AddBox(root, "sliderFill", Rect(left, top, left, top + kTrackHeight), kBar);
+  Entity* slider = root->AddEntity(new Entity("slider"));
+  slider->GetVar("pos2d")->SetVec2(Vec2(left - kThumbSize.x / 2, top + kTrackHeight / 2 - kThumbSize.y / 2));
+  slider->GetVar("size2d")->SetVec2(Vec2(kTrackWidth, 0));
+  Entity* thumb = AddBox(slider, "sliderThumb", Rect(0, 0, kThumbSize.x, kThumbSize.y), kThumb);
+  // The thumb keeps its finger however far it is dragged along the track.
+  thumb->GetVar("touchPadding")->SetRect(Rect(kTrackWidth, 20, kTrackWidth, 20));
+  thumb->AddComponent(new TouchHandlerArcadeComponent());
+  EntityComponent* sliderComponent = slider->AddComponent(new SliderComponent());
+  sliderComponent->GetVar("sliderButton")->SetEntity(thumb);
+  Variant* progress = sliderComponent->GetVar("progress");
+  fill->Connect(progress->ChangeSignal(), [fill](Variant* value) {
+    fill->GetVar("size2d")->SetVec2(Vec2(value->GetFloat() * kTrackWidth, kTrackHeight));
+  });
+  progress->SetFloat(0.35f);
+
+  // The item follows the finger that drags it.
+  const Vec2 itemCorner(left + 40, top + 60);
+  const Rect itemBox(itemCorner.x, itemCorner.y, itemCorner.x + kDragItemSize.x,
+                     itemCorner.y + kDragItemSize.y);
+  Entity* item = AddBox(root, "dragItem", itemBox, kDragItem);
+  item->GetVar("touchPadding")->SetRect(Rect(0, 0, 0, 0));
+  EntityComponent* drag = item->AddComponent(new TouchDragComponent());
+  item->Connect(*drag->GetFunction("OnTouchDragUpdate"), [item](VariantList* list) {
+    Variant* position = item->GetVar("pos2d");
+    position->SetVec2(position->GetVec2() + (*list)[1].GetVec2());
+  });
 }
 
 BaseApp* GetApp() {

@@ -25,6 +25,7 @@ class Scroll;
 // scroll bar; the wheel and drags move it, and where it stood is kept in the settings ("listScroll").
 // On the left, below a hint that a typer types out, a text field takes focus with Enter;
 // Enter again adds the typed line to the text box below it.
+// An item that the pointer drags and a slider sit beside the panel.
 class App : public BaseApp {
 public:
   App();
@@ -80,6 +81,8 @@ private:
   // The scrolled list, in the entity tree (which gets its focus components here), scrolled to where
   // the settings say it was.
   void BuildScrolledList();
+  // A slider whose progress fills its track, and a box that the pointer drags about.
+  void AddDragItemAndSlider(Entity* root);
 
   VariantDB m_settings;
   // Owned by the entity tree.

@@ -1,6 +1,10 @@
 #include "support/WindowInput.h"
 
+#include <string>
+
 #include "app/KeyTranslation.h"
+#include "app/PlatformState.h"
+#include "app/TouchSlotTable.h"
 #include "app/WindowEvents.h"
 #include "support/TestApp.h"
 
@@ -34,6 +38,15 @@ int32_t VirtualKeyOf(unsigned char byte) {
   return ownKey ? byte : kOtherKey;
 }
 
+// What a US keyboard layout gives the key: letters in lower case unless Shift is held.
+int32_t UsCharacterOf(int32_t key, int32_t modifiers) {
+  if (key < 1 || key > 254) {
+    return 0;
+  }
+  const bool shift = (modifiers & MODIFIER_SHIFT) != 0;
+  return key >= 'A' && key <= 'Z' && !shift ? key + ('a' - 'A') : key;
+}
+
 }  // namespace
 
 void WindowInput::Press(int32_t x, int32_t y, int32_t button) {
@@ -64,6 +77,28 @@ void WindowInput::Click(int32_t x, int32_t y) {
 void WindowInput::Key(int32_t virtualKey, int32_t character, int32_t modifiers) {
   OneKeyKeyboard keyboard(character, m_clipboard);
   HandleKeyDown(keyboard, virtualKey, false, modifiers);
+  HandleKeyUp(virtualKey, modifiers);
+  DeliverFrame();
+}
+
+void WindowInput::TouchDown(uint32_t id, int32_t x, int32_t y) { Touch(id, TOUCH_EVENT_DOWN, x, y); }
+
+void WindowInput::TouchMove(uint32_t id, int32_t x, int32_t y) { Touch(id, TOUCH_EVENT_MOVE, x, y); }
+
+void WindowInput::TouchUp(uint32_t id, int32_t x, int32_t y) { Touch(id, TOUCH_EVENT_UP, x, y); }
+
+void WindowInput::Touch(uint32_t id, uint32_t flags, int32_t x, int32_t y) {
+  HandleTouchPoint(GetPlatformState().touchSlots, id, flags, static_cast<float>(x), static_cast<float>(y), 0);
+  DeliverFrame();
+}
+
+void WindowInput::KeyDown(int32_t virtualKey, int32_t modifiers) {
+  OneKeyKeyboard keyboard(UsCharacterOf(virtualKey, modifiers), m_clipboard);
+  HandleKeyDown(keyboard, virtualKey, false, modifiers);
+  DeliverFrame();
+}
+
+void WindowInput::KeyUp(int32_t virtualKey, int32_t modifiers) {
   HandleKeyUp(virtualKey, modifiers);
   DeliverFrame();
 }

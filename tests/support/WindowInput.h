@@ -30,7 +30,19 @@ public:
   // Ctrl+V while the clipboard holds the text.
   void Paste(const std::string& clipboard);
 
+  // Points of a touch screen, by the system's touch id; each id takes the first free finger on
+  // its down (a second finger while the first is down is finger 1).
+  void TouchDown(uint32_t id, int32_t x, int32_t y);
+  void TouchMove(uint32_t id, int32_t x, int32_t y);
+  void TouchUp(uint32_t id, int32_t x, int32_t y);
+
+  // A key of a US keyboard went down for the first time or up, by its virtual key code ('A',
+  // VIRTUAL_KEY_ESCAPE, ...): letters give lower case unless Shift is among the modifier bits.
+  void KeyDown(int32_t virtualKey, int32_t modifiers = 0);
+  void KeyUp(int32_t virtualKey, int32_t modifiers = 0);
+
 private:
+  void Touch(uint32_t id, uint32_t flags, int32_t x, int32_t y);
   void DeliverFrame();
 
   TestApp& m_app;
