@@ -1,0 +1,84 @@
+#include "entity/EntityChoiceFactories.h"
+
+#include <cstdint>
+
+#include "core/TextUtils.h"
+#include "entity/Entity.h"
+#include "entity/EntityAnimation.h"
+#include "entity/EntityImageFactories.h"
+
+namespace {
+
+const char kIconPrefix[] = "input_checkicon|";
+const char kBoxPrefix[] = "input_checkbox|";
+
+bool IsGroupMember(const Entity* entity) {
+  return StartsWith(entity->GetName(), kIconPrefix) || StartsWith(entity->GetName(), kBoxPrefix);
+}
+
+uint32_t CountCheckedMembers(Entity* parent) {
+  uint32_t count = 0;
+  for (Entity* child : parent->GetChildren()) {
+    count += IsGroupMember(child) && GetCheckboxState(child) ? 1 : 0;
+  }
+  return count;
+}
+
+// Whether the parent's limit (its variable of that name; 0 or absent: none) allows the change.
+bool GroupAllows(Entity* entity, const char* limitName, bool check) {
+  Entity* parent = entity->GetParent();
+  if (parent == nullptr) {
+    return true;
+  }
+  const uint32_t limit = parent->GetVar(limitName)->GetUInt32();
+  if (limit == 0) {
+    return true;
+  }
+  const uint32_t checked = CountCheckedMembers(parent);
+  return check ? checked < limit : checked > limit;
+}
+
+void SetX(Entity* entity, float x) {
+  if (entity != nullptr) {
+    Variant* position = entity->GetVar("pos2d");
+    position->SetVec2(Vec2(x, position->GetVec2().y));
+  }
+}
+
+}  // namespace
+
+bool GetCheckboxState(Entity* entity) {
+  return entity != nullptr && entity->GetVar("checked")->GetUInt32() != 0;
+}
+
+void SetCheckboxState(Entity* entity, bool check, bool bob) {
+  if (bob) {
+    BobEntityOnce(entity, -10, 0, 100);
+  }
+  if (!GroupAllows(entity, check ? "max_checks" : "min_checks", check)) {
+    return;
+  }
+  entity->GetVar("checked")->SetUInt32(check ? 1 : 0);
+  if (StartsWith(entity->GetName(), kIconPrefix)) {
+    entity->GetVar("alpha")->SetFloat(check ? 1.0f : 0.3f);
+  } else {
+    SetOverlayFrame(entity, 0, check ? 1 : 0, 0);
+  }
+}
+
+void SetSliderX(Entity* slider, float x) {
+  Entity* parent = slider == nullptr ? nullptr : slider->GetParent();
+  if (parent == nullptr) {
+    return;
+  }
+  const std::string& name = slider->GetName();
+  Entity* bar = parent->FindEntity(name + "sliderBackground");
+  const float barWidth = bar == nullptr ? 0 : bar->GetVar("size2d")->GetVec2().x;
+  SetX(bar, x);
+  SetX(parent->FindEntity(name + "txt1"), x);
+  SetX(parent->FindEntity(name + "txt2"), x + barWidth / 2);
+  SetX(parent->FindEntity(name + "txt3"), x + barWidth);
+  if (Entity* knob = slider->FindEntity("sliderButton")) {
+    SetX(slider, x + knob->GetVar("size2d")->GetVec2().x / 4);
+  }
+}
