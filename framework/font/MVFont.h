@@ -69,6 +69,10 @@ public:
   void DrawByteText(float x, float y, const std::string& text, float scale = 1,
                     PackedColor color = 0xFFFFFFFF, MVFontColorStack* stack = nullptr,
                     RenderBatcher* batcher = nullptr);
+  // UTF-8 decoded as DrawText decodes it, every glyph in the draw colour as DrawByteText draws
+  // it (a shadow under markup text). Without a batcher the quads wait in the global batcher.
+  void DrawTextInColor(float x, float y, const std::string& text, float scale, PackedColor color,
+                       MVFontColorStack* stack = nullptr, RenderBatcher* batcher = nullptr);
   // As DrawText and DrawByteText with (x, y) the alignment's anchor of the measured text.
   void DrawTextAligned(float x, float y, const std::string& text, uint32_t alignment, float scale,
                        PackedColor color, MVFontColorStack* stack, RenderBatcher* batcher);

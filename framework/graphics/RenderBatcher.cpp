@@ -88,7 +88,7 @@ void RenderBatcher::WeldCorners(size_t firstNew) {
   quad[3].z = quad[0].z;
 }
 
-void RenderBatcher::SubmitBatches(int32_t mode, int64_t state) {
+void RenderBatcher::SubmitBatches(int32_t mode, int64_t state, const Mat4& model) {
   if (mode == SUBMIT_DRAW_AND_CLEAR || mode == SUBMIT_UPLOAD_ONLY) {
     if (m_batches.empty()) {
       return;
@@ -115,7 +115,7 @@ void RenderBatcher::SubmitBatches(int32_t mode, int64_t state) {
         const uint64_t bits =
             state == kBatchState ? batch.surface->GetBlendState(unused) : static_cast<uint64_t>(state);
         gpu::SetState(bits | kBatchWrites);
-        gpu::SetTransform(Mat4::Identity());
+        gpu::SetTransform(model);
         gpu::SetVertexBuffer(m_uploaded, start, count);
         SubmitWithProgram(GetShaderProgram(ShaderProgram::VertexColoredTexture));
       }
