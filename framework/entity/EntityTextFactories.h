@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+class Entity;
+
+// Text widgets in one call: labels, text buttons, text boxes, input fields and scrolling text
+// boxes. A factory given a parent adds the new entity as its last child; one given null (where
+// allowed) returns an entity that the caller owns. Labels and text boxes get the kind tag
+// ENTITY_GUI_KIND_TEXT, text buttons ENTITY_GUI_KIND_TEXT_BUTTON.
+
+// A line of text ("TextRender") at (x, y).
+Entity* MakeTextLabel(Entity* parent, const std::string& name, float x, float y, const std::string& text);
+
+// Opens the keyboard of the entity's "InputTextRender"; nothing without the entity or the component.
+void ActivateTextInput(Entity* entity);

@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/VariantList.h"
+#include "entity/Entity.h"
+#include "entity/EntityTextFactories.h"
+#include "support/GuiTest.h"
+
+namespace {
+
+std::vector<std::string> ComponentNames(const Entity* entity) {
+  std::vector<std::string> names;
+  for (const EntityComponent* component : entity->GetComponents()) {
+    names.push_back(component->GetName());
+  }
+  return names;
+}
+
+using EntityTextFactoriesTest = GuiTest;
+
+TEST_F(EntityTextFactoriesTest, ALabelIsTaggedTextAtItsPosition) {
+  std::unique_ptr<Entity> loose(MakeTextLabel(nullptr, "title", 10, 20, "Blockvale"));
+  EXPECT_EQ(loose->GetParent(), nullptr);
+  EXPECT_EQ(loose->GetName(), "title");
+  EXPECT_EQ(ComponentNames(loose.get()), std::vector<std::string>{"TextRender"});
+  EXPECT_EQ(loose->FindComponent("TextRender")->GetVar("text")->GetText(), "Blockvale");
+  EXPECT_EQ(loose->GetVar("pos2d")->GetVec2(), Vec2(10, 20));
+  EXPECT_EQ(loose->GetGuiKind(), ENTITY_GUI_KIND_TEXT);
+
+  Entity* child = MakeTextLabel(root, "line", 0, 0, "");
+  EXPECT_EQ(root->GetChildren().back(), child);
+}
+
+TEST_F(EntityTextFactoriesTest, ActivatingAnInputCallsItsKeyboardOnly) {
+  Entity* field = AddEntity(root, "field");
+  EntityComponent* input = field->AddComponent(new EntityComponent("InputTextRender"));
+  int calls = 0;
+  input->ConnectToFunction("ActivateKeyboard", [&calls](VariantList*) { ++calls; });
+  ActivateTextInput(field);
+  ActivateTextInput(AddEntity(root, "plain"));
+  ActivateTextInput(nullptr);
+  EXPECT_EQ(calls, 1);
+}
+
+}  // namespace
