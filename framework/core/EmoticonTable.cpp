@@ -109,3 +109,8 @@ std::string EmoticonTable::RemoveDisabled(const std::string& text) const {
   }
   return result;
 }
+
+EmoticonTable& GetEmoticonTable() {
+  static EmoticonTable table;
+  return table;
+}

@@ -29,3 +29,6 @@ private:
   std::map<std::string, std::string> m_codes;
   std::map<std::string, bool> m_enabled;
 };
+
+// The process-wide table, made empty on first use; the game fills it, text fields read it.
+EmoticonTable& GetEmoticonTable();

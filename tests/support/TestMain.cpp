@@ -7,6 +7,7 @@
 #include "app/TextSlots.h"
 #include "app/VideoModeManager.h"
 #include "audio/engine/AudioOutput.h"
+#include "core/EmoticonTable.h"
 #include "core/MessageManager.h"
 #include "core/Random.h"
 #include "platform/DesktopMetrics.h"
@@ -39,6 +40,7 @@ class HarnessReset : public ::testing::EmptyTestEventListener {
     SetDesktopMetrics(nullptr);
     SetCacheRootPath(std::string());
     StoreTextInputBuffer(std::string());
+    GetEmoticonTable().Parse(std::string());
     FreeSlotRecordPool();
     SetEmulatedPlatformID(-1);  // no video mode applied
     SeedRandom(1);              // the sequence a process starts with

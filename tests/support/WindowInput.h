@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class TestApp;
 
@@ -20,8 +21,18 @@ public:
   // Press and release at one point.
   void Click(int32_t x, int32_t y);
 
+  // A key pressed and released as the window procedure reports its key messages
+  // (app/KeyTranslation), the keyboard layout giving it the character (0: none).
+  void Key(int32_t virtualKey, int32_t character, int32_t modifiers = 0);
+  // Each byte typed on its own key: letters on their upper-case keys, Enter, backspace and
+  // Escape on theirs, every other byte on one key of its own.
+  void Type(const std::string& text);
+  // Ctrl+V while the clipboard holds the text.
+  void Paste(const std::string& clipboard);
+
 private:
   void DeliverFrame();
 
   TestApp& m_app;
+  std::string m_clipboard;
 };
