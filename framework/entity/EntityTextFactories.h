@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+#include "core/Vec2.h"
 
 class Entity;
 
@@ -11,6 +14,10 @@ class Entity;
 
 // A line of text ("TextRender") at (x, y).
 Entity* MakeTextLabel(Entity* parent, const std::string& name, float x, float y, const std::string& text);
+// A text box ("TextBoxRender") wrapped to the size's width, at the position, under the parent
+// (which must be given); its height follows the wrapped text.
+Entity* MakeTextBox(Entity* parent, const std::string& name, const Vec2& position, const Vec2& size,
+                    const std::string& text, float fontScale = 1.0f, uint32_t textAlignment = 0);
 
 // Opens the keyboard of the entity's "InputTextRender"; nothing without the entity or the component.
 void ActivateTextInput(Entity* entity);

@@ -34,6 +34,19 @@ TEST_F(EntityTextFactoriesTest, ALabelIsTaggedTextAtItsPosition) {
   EXPECT_EQ(root->GetChildren().back(), child);
 }
 
+TEST_F(EntityTextFactoriesTest, ATextBoxGetsItsSettingsInOrder) {
+  Entity* box = MakeTextBox(root, "story", Vec2(5, 6), Vec2(300, 0), "Once upon a time", 0.5f, 5);
+  EXPECT_EQ(root->GetChildren().back(), box);
+  EXPECT_EQ(ComponentNames(box), std::vector<std::string>{"TextBoxRender"});
+  EntityComponent* component = box->FindComponent("TextBoxRender");
+  EXPECT_EQ(component->GetVar("text")->GetText(), "Once upon a time");
+  EXPECT_EQ(component->GetVar("fontScale")->GetFloat(), 0.5f);
+  EXPECT_EQ(component->GetVar("textAlignment")->GetUInt32(), 5u);
+  EXPECT_EQ(box->GetVar("pos2d")->GetVec2(), Vec2(5, 6));
+  EXPECT_EQ(box->GetVar("size2d")->GetVec2().x, 300);
+  EXPECT_EQ(box->GetGuiKind(), ENTITY_GUI_KIND_TEXT);
+}
+
 TEST_F(EntityTextFactoriesTest, ActivatingAnInputCallsItsKeyboardOnly) {
   Entity* field = AddEntity(root, "field");
   EntityComponent* input = field->AddComponent(new EntityComponent("InputTextRender"));
