@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "graphics/RenderDevice.h"
 #include "graphics/RenderStacks.h"
@@ -46,13 +47,13 @@ void RenderBatcher::AddTexturedQuad(Surface* surface, const Rect& dst, const Rec
 
   const Vertex upperLeftCorner = {d.left, d.top, 0, upperLeft.x, upperLeft.y, {c1, c2, c3, alpha}};
   const Vertex lowerRightCorner = {d.right, d.bottom, 0, lowerRight.x, lowerRight.y, {c1, c2, c3, alpha}};
+  const Vertex quad[6] = {
+      upperLeftCorner,  {d.right, d.top, 0, lowerRight.x, upperLeft.y, {c1, c2, c3, alpha}},
+      lowerRightCorner, upperLeftCorner,
+      lowerRightCorner, {d.left, d.bottom, 0, upperLeft.x, lowerRight.y, {c1, c2, c3, alpha}}};
+  // One append of the whole quad: a single capacity check and no zero-filling.
   const size_t first = m_vertices.size();
-  m_vertices.push_back(upperLeftCorner);
-  m_vertices.push_back({d.right, d.top, 0, lowerRight.x, upperLeft.y, {c1, c2, c3, alpha}});
-  m_vertices.push_back(lowerRightCorner);
-  m_vertices.push_back(upperLeftCorner);
-  m_vertices.push_back(lowerRightCorner);
-  m_vertices.push_back({d.left, d.bottom, 0, upperLeft.x, lowerRight.y, {c1, c2, c3, alpha}});
+  m_vertices.insert(m_vertices.end(), std::begin(quad), std::end(quad));
   if (m_weldMode && first > 0) {
     WeldCorners(first);
   }
