@@ -1,10 +1,15 @@
 #include "entity/EntityTextFactories.h"
 
+#include "app/BaseApp.h"
+#include "app/GameServices.h"
+#include "components/InputTextRenderComponent.h"
 #include "components/TextBoxRenderComponent.h"
 #include "components/TextRenderComponent.h"
+#include "components/TouchHandlerComponent.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
 #include "entity/EntityFactory.h"
+#include "font/MVFont.h"
 
 Entity* MakeTextLabel(Entity* parent, const std::string& name, float x, float y, const std::string& text) {
   Entity* entity = MakeEntity(parent, name);
@@ -24,6 +29,24 @@ Entity* MakeTextBox(Entity* parent, const std::string& name, const Vec2& positio
   box->GetVar("textAlignment")->SetUInt32(textAlignment);
   entity->GetVar("pos2d")->SetVec2(position);
   entity->SetGuiKind(ENTITY_GUI_KIND_TEXT);
+  return entity;
+}
+
+Entity* MakeTextInput(Entity* parent, const std::string& name, float x, float y, const std::string& text,
+                      float width, float height) {
+  Entity* entity = MakeEntity(parent, name);
+  EntityComponent* input = entity->AddComponent(new InputTextRenderComponent());
+  entity->AddComponent(new TouchHandlerComponent());
+  input->GetVar("text")->SetText(text);
+  entity->GetVar("pos2d")->SetVec2(Vec2(x, y));
+  const float lineHeight = GetApp()->GetFont(0)->GetLineHeight(1.0f);
+  if (width == 0) {
+    width = 10 * lineHeight;
+  }
+  if (height == 0) {
+    height = lineHeight + 20;
+  }
+  entity->GetVar("size2d")->SetVec2(Vec2(width, height));
   return entity;
 }
 

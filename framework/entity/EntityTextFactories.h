@@ -19,5 +19,10 @@ Entity* MakeTextLabel(Entity* parent, const std::string& name, float x, float y,
 Entity* MakeTextBox(Entity* parent, const std::string& name, const Vec2& position, const Vec2& size,
                     const std::string& text, float fontScale = 1.0f, uint32_t textAlignment = 0);
 
+// A one-line input field ("InputTextRender", tapped through a "TouchHandler") at (x, y). A width of
+// 0 takes ten line heights of the application's font 0, a height of 0 one line height + 20.
+Entity* MakeTextInput(Entity* parent, const std::string& name, float x, float y, const std::string& text,
+                      float width = 0, float height = 0);
+
 // Opens the keyboard of the entity's "InputTextRender"; nothing without the entity or the component.
 void ActivateTextInput(Entity* entity);

@@ -7,6 +7,7 @@
 #include "core/VariantList.h"
 #include "entity/Entity.h"
 #include "entity/EntityTextFactories.h"
+#include "support/FontFixture.h"
 #include "support/GuiTest.h"
 
 namespace {
@@ -45,6 +46,23 @@ TEST_F(EntityTextFactoriesTest, ATextBoxGetsItsSettingsInOrder) {
   EXPECT_EQ(box->GetVar("pos2d")->GetVec2(), Vec2(5, 6));
   EXPECT_EQ(box->GetVar("size2d")->GetVec2().x, 300);
   EXPECT_EQ(box->GetGuiKind(), ENTITY_GUI_KIND_TEXT);
+}
+
+TEST_F(EntityTextFactoriesTest, AnInputFieldTakesItsDefaultSizeFromFontZero) {
+  LoadBoxFontsIntoApp();  // font 0: line height 10
+  const struct {
+    float width;
+    float height;
+    Vec2 size;
+  } cases[] = {{0, 0, Vec2(100, 30)}, {0.5f, 0, Vec2(0.5f, 30)}, {120, 16, Vec2(120, 16)}};
+  for (const auto& c : cases) {
+    std::unique_ptr<Entity> field(MakeTextInput(nullptr, "name", 3, 4, "Ann", c.width, c.height));
+    EXPECT_EQ(ComponentNames(field.get()), (std::vector<std::string>{"InputTextRender", "TouchHandler"}));
+    EXPECT_EQ(field->FindComponent("InputTextRender")->GetVar("text")->GetText(), "Ann");
+    EXPECT_EQ(field->GetVar("pos2d")->GetVec2(), Vec2(3, 4));
+    EXPECT_EQ(field->GetVar("size2d")->GetVec2(), c.size) << c.width << " x " << c.height;
+    EXPECT_EQ(field->GetGuiKind(), ENTITY_GUI_KIND_NONE);
+  }
 }
 
 TEST_F(EntityTextFactoriesTest, ActivatingAnInputCallsItsKeyboardOnly) {
