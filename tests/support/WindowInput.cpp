@@ -1,11 +1,18 @@
 #include "support/WindowInput.h"
 
+#include "app/KeyTranslation.h"
 #include "app/WindowEvents.h"
 #include "support/TestApp.h"
 
 namespace {
 
 constexpr double kFrameMs = 1;
+
+class PlainKeyboard : public KeyboardSystem {
+public:
+  int32_t VirtualKeyToChar(int32_t virtualKey) override { return virtualKey; }
+  std::string ReadClipboardText() override { return std::string(); }
+};
 
 }  // namespace
 
@@ -32,6 +39,17 @@ void WindowInput::Wheel(int32_t x, int32_t y, int32_t delta) {
 void WindowInput::Click(int32_t x, int32_t y) {
   Press(x, y);
   Release(x, y);
+}
+
+void WindowInput::KeyDown(int32_t virtualKey) {
+  PlainKeyboard keyboard;
+  HandleKeyDown(keyboard, virtualKey, false, 0);
+  DeliverFrame();
+}
+
+void WindowInput::KeyUp(int32_t virtualKey) {
+  HandleKeyUp(virtualKey, 0);
+  DeliverFrame();
 }
 
 void WindowInput::DeliverFrame() { m_app.Step(kFrameMs); }
