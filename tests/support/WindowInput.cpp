@@ -34,6 +34,12 @@ int32_t VirtualKeyOf(unsigned char byte) {
   return ownKey ? byte : kOtherKey;
 }
 
+class PlainKeyboard : public KeyboardSystem {
+public:
+  int32_t VirtualKeyToChar(int32_t virtualKey) override { return virtualKey; }
+  std::string ReadClipboardText() override { return std::string(); }
+};
+
 }  // namespace
 
 void WindowInput::Press(int32_t x, int32_t y, int32_t button) {
@@ -79,6 +85,17 @@ void WindowInput::Paste(const std::string& clipboard) {
   m_clipboard = clipboard;
   Key('V', kControlV, MODIFIER_CONTROL);
   m_clipboard.clear();
+}
+
+void WindowInput::KeyDown(int32_t virtualKey) {
+  PlainKeyboard keyboard;
+  HandleKeyDown(keyboard, virtualKey, false, 0);
+  DeliverFrame();
+}
+
+void WindowInput::KeyUp(int32_t virtualKey) {
+  HandleKeyUp(virtualKey, 0);
+  DeliverFrame();
 }
 
 void WindowInput::DeliverFrame() { m_app.Step(kFrameMs); }
