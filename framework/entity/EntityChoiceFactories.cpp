@@ -2,13 +2,25 @@
 
 #include <cstdint>
 
+#include "app/BaseApp.h"
+#include "app/ErrorReport.h"
+#include "app/GameServices.h"
 #include "core/TextUtils.h"
+#include "core/VariantList.h"
 #include "entity/Entity.h"
 #include "entity/EntityAnimation.h"
 #include "entity/EntityImageFactories.h"
+#include "entity/EntityLayout.h"
+#include "entity/EntityProperties.h"
+#include "entity/EntityTextFactories.h"
+#include "font/MVFont.h"
+#include "graphics/DesignScale.h"
+#include "graphics/ResourceManager.h"
+#include "graphics/SurfaceAnim.h"
 
 namespace {
 
+const char kCheckboxImage[] = "interface/checkbox.mvtex";
 const char kIconPrefix[] = "input_checkicon|";
 const char kBoxPrefix[] = "input_checkbox|";
 
@@ -46,6 +58,40 @@ void SetX(Entity* entity, float x) {
 }
 
 }  // namespace
+
+Entity* MakeCheckbox(Entity* parent, const std::string& name, const std::string& text, float x, float y,
+                     bool checked, int32_t fontId, float fontScale, bool plainImage) {
+  if (SurfaceAnim* surface = AppResourceManager()->GetSurfaceResourceAnim(kCheckboxImage, true)) {
+    surface->SetLinearFiltering(false);
+  } else {
+    ReportError(
+        "Um, the couldn't be loaded.  Rebuild resources?  Filename is hardcoded to be "
+        "interface/checkbox.mvtex right now.");
+  }
+  Entity* box = plainImage ? MakeImage(parent, name, kCheckboxImage, x, y)
+                           : MakeImageButton(parent, name, kCheckboxImage, x, y);
+  SetOverlayAnimGrid(box, 2, 1);
+  box->GetVar("checked")->SetUInt32(checked ? 1 : 0);
+  SetEntityTouchPadding(box, Rect(5, 5, 5, 5));
+  const float letterHeight = GetApp()->GetFont(fontId)->MeasureTextSize("W", fontScale).y;
+  ScaleEntityToSize(box, Vec2(2 * letterHeight, 2 * letterHeight), false, false);
+  if (checked) {
+    SetOverlayFrame(box, 0, 1, 0);
+  }
+  if (!plainImage) {
+    box->GetFunction("OnButtonSelected")->connect([](VariantList* list) {
+      Entity* clicked = list->Get(1).GetEntity();
+      SetCheckboxState(clicked, !GetCheckboxState(clicked), true);
+    });
+  }
+  const Vec2 boxSize = GetEntitySize(box);
+  Entity* label = MakeTextLabel(box, "_text" + name, boxSize.x + ScaleXFrom480(8), ScaleYFrom320(3), text);
+  SetEntityFont(label, static_cast<uint32_t>(fontId), fontScale);
+  const Vec2 labelSize = GetEntitySize(label);
+  SetEntitySize(box, Vec2(boxSize.x + labelSize.x, boxSize.y + labelSize.y));
+  box->SetGuiKind(ENTITY_GUI_KIND_CHECK_BOX);
+  return box;
+}
 
 bool GetCheckboxState(Entity* entity) {
   return entity != nullptr && entity->GetVar("checked")->GetUInt32() != 0;

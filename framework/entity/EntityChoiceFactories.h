@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class Entity;
@@ -12,6 +13,11 @@ class Entity;
 
 // The slider entity of a slider named N (by MakeSlider) has its siblings N + "sliderBackground" (the
 // bar) and the captions N + "txt1", "txt2" and "txt3", and its knob "sliderButton" as its child.
+
+// A check box at (x, y) with its label in the application's font and scale; clicking toggles it,
+// unless it is a plain image (no button).
+Entity* MakeCheckbox(Entity* parent, const std::string& name, const std::string& text, float x, float y,
+                     bool checked, int32_t fontId = 0, float fontScale = 1.0f, bool plainImage = false);
 
 // False for null.
 bool GetCheckboxState(Entity* entity);

@@ -1,7 +1,9 @@
 #include "entity/EntityImageFactories.h"
 
+#include "components/Button2DComponent.h"
 #include "components/OverlayRenderComponent.h"
 #include "components/RectRenderComponent.h"
+#include "components/TouchHandlerComponent.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
 #include "entity/EntityFactory.h"
@@ -19,6 +21,15 @@ Entity* MakeImage(Entity* parent, const std::string& name, const std::string& fi
   EntityComponent* overlay = entity->AddComponent(new OverlayRenderComponent());
   overlay->GetVar("fileName")->SetText(fileName);
   entity->GetVar("pos2d")->SetVec2(Vec2(x, y));
+  return entity;
+}
+
+Entity* MakeImageButton(Entity* parent, const std::string& name, const std::string& fileName, float x,
+                        float y) {
+  Entity* entity = MakeImage(parent, name, fileName, x, y);
+  entity->AddComponent(new TouchHandlerComponent());
+  entity->AddComponent(new Button2DComponent());
+  entity->SetGuiKind(ENTITY_GUI_KIND_IMAGE_BUTTON);
   return entity;
 }
 

@@ -16,6 +16,9 @@ class EntityComponent;
 
 // An image of the file at (x, y).
 Entity* MakeImage(Entity* parent, const std::string& name, const std::string& fileName, float x, float y);
+// An image that is also a button ("TouchHandler", "Button2D").
+Entity* MakeImageButton(Entity* parent, const std::string& name, const std::string& fileName, float x,
+                        float y);
 // An unnamed rectangle of the colour (a PackedColor) from the position over the size; a visual
 // style of 0 leaves the component's own.
 Entity* MakeRect(Entity* parent, const Vec2& position, const Vec2& size, uint32_t color,

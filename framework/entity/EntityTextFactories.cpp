@@ -2,10 +2,12 @@
 
 #include "app/BaseApp.h"
 #include "app/GameServices.h"
+#include "components/Button2DComponent.h"
 #include "components/InputTextRenderComponent.h"
 #include "components/TextBoxRenderComponent.h"
 #include "components/TextRenderComponent.h"
 #include "components/TouchHandlerComponent.h"
+#include "components/UnderlineRenderComponent.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
 #include "entity/EntityFactory.h"
@@ -16,6 +18,20 @@ Entity* MakeTextLabel(Entity* parent, const std::string& name, float x, float y,
   entity->AddComponent(new TextRenderComponent())->GetVar("text")->SetText(text);
   entity->GetVar("pos2d")->SetVec2(Vec2(x, y));
   entity->SetGuiKind(ENTITY_GUI_KIND_TEXT);
+  return entity;
+}
+
+Entity* MakeTextButton(Entity* parent, const std::string& name, float x, float y, const std::string& text,
+                       bool underline, uint32_t keyCode) {
+  Entity* entity = MakeTextLabel(parent, name, x, y, text);
+  entity->AddComponent(new TouchHandlerComponent());
+  auto* button = new Button2DComponent();
+  button->AssignHotKey(static_cast<int32_t>(keyCode));
+  entity->AddComponent(button);
+  if (underline) {
+    entity->AddComponent(new UnderlineRenderComponent());
+  }
+  entity->SetGuiKind(ENTITY_GUI_KIND_TEXT_BUTTON);
   return entity;
 }
 

@@ -14,6 +14,11 @@ class Entity;
 
 // A line of text ("TextRender") at (x, y).
 Entity* MakeTextLabel(Entity* parent, const std::string& name, float x, float y, const std::string& text);
+// A label that is also a button ("TouchHandler", "Button2D", and "UnderlineRender" when
+// underlined); a key code other than 0 is its hot key.
+Entity* MakeTextButton(Entity* parent, const std::string& name, float x, float y, const std::string& text,
+                       bool underline = false, uint32_t keyCode = 0);
+
 // A text box ("TextBoxRender") wrapped to the size's width, at the position, under the parent
 // (which must be given); its height follows the wrapped text.
 Entity* MakeTextBox(Entity* parent, const std::string& name, const Vec2& position, const Vec2& size,

@@ -3,9 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "app/BaseApp.h"
+#include "app/GameServices.h"
 #include "components/OverlayRenderComponent.h"
 #include "entity/Entity.h"
 #include "entity/EntityChoiceFactories.h"
+#include "font/MVFont.h"
+#include "graphics/DesignScale.h"
+#include "support/FontFixture.h"
+#include "support/ComponentNames.h"
 #include "support/GuiTest.h"
 
 namespace {
@@ -82,6 +88,47 @@ TEST_F(CheckboxGroupTest, AnIconShowsItsStateByAlphaAndALoneBoxAlwaysChanges) {
   EXPECT_TRUE(GetCheckboxState(&loose));
   EXPECT_EQ(loose.FindComponent("OverlayRender")->GetVar("frameX")->GetUInt32(), 1u);
   EXPECT_FALSE(GetCheckboxState(nullptr));
+}
+
+// Check boxes built with the box font (line height 10) as font 0 on a 640 x 480 screen.
+class CheckboxTest : public GuiTest {
+protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    LoadBoxFontsIntoApp();
+  }
+};
+
+TEST_F(CheckboxTest, ACheckBoxIsATwoFrameImageWithItsLabelBeside) {
+  Entity* box = MakeCheckbox(root, "sound", "Sound", 100, 100, true);
+  EXPECT_EQ(box->GetGuiKind(), ENTITY_GUI_KIND_CHECK_BOX);
+  EXPECT_EQ(ComponentNames(box), (std::vector<std::string>{"OverlayRender", "TouchHandler", "Button2D"}));
+  EntityComponent* overlay = box->FindComponent("OverlayRender");
+  EXPECT_EQ(overlay->GetVar("totalFramesX")->GetUInt32(), 2u);
+  EXPECT_EQ(overlay->GetVar("frameX")->GetUInt32(), 1u) << "checked";
+  EXPECT_EQ(box->GetVar("touchPadding")->GetRect(), Rect(5, 5, 5, 5));
+
+  const float letterHeight = GetApp()->GetFont(0)->MeasureTextSize("W", 1).y;
+  Entity* label = box->FindEntity("_textsound");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->GetParent(), box);
+  EXPECT_FLOAT_EQ(label->GetVar("pos2d")->GetVec2().x, 2 * letterHeight + ScaleXFrom480(8));
+  EXPECT_FLOAT_EQ(box->GetVar("size2d")->GetVec2().x,
+                  2 * letterHeight + label->GetVar("size2d")->GetVec2().x);
+}
+
+TEST_F(CheckboxTest, AClickTogglesABoxButNotAPlainImage) {
+  Entity* box = MakeCheckbox(root, "music", "Music", 100, 100, false);
+  input.Click(105, 105);
+  app.StepFor(20);
+  EXPECT_TRUE(GetCheckboxState(box));
+  EXPECT_EQ(box->FindComponent("OverlayRender")->GetVar("frameX")->GetUInt32(), 1u);
+
+  Entity* plain = MakeCheckbox(root, "hints", "Hints", 100, 300, false, 0, 1, true);
+  EXPECT_EQ(plain->FindComponent("Button2D"), nullptr);
+  input.Click(105, 305);
+  app.StepFor(20);
+  EXPECT_FALSE(GetCheckboxState(plain));
 }
 
 using SliderTest = GuiTest;

@@ -8,19 +8,12 @@
 #include "entity/Entity.h"
 #include "entity/EntityImageFactories.h"
 #include "support/FixtureFile.h"
+#include "support/ComponentNames.h"
 #include "support/GuiTest.h"
 #include "support/LogCapture.h"
 #include "support/TextureFixture.h"
 
 namespace {
-
-std::vector<std::string> ComponentNames(const Entity* entity) {
-  std::vector<std::string> names;
-  for (const EntityComponent* component : entity->GetComponents()) {
-    names.push_back(component->GetName());
-  }
-  return names;
-}
 
 class EntityImageFactoriesTest : public GuiTest {
 protected:
@@ -58,6 +51,13 @@ TEST_F(EntityImageFactoriesTest, AnImageLoadsItsFileAtItsPosition) {
   EXPECT_EQ(picture->GetVar("pos2d")->GetVec2(), Vec2(5, 6));
   EXPECT_EQ(picture->GetGuiKind(), ENTITY_GUI_KIND_NONE);
   EXPECT_EQ(picture->FindComponent("OverlayRender")->GetVar("fileName")->GetText(), image.Path());
+}
+
+TEST_F(EntityImageFactoriesTest, AnImageButtonIsAnImageWithButtonComponents) {
+  Entity* button = MakeImageButton(root, "ok", image.Path(), 1, 2);
+  EXPECT_EQ(ComponentNames(button), (std::vector<std::string>{"OverlayRender", "TouchHandler", "Button2D"}));
+  EXPECT_EQ(button->GetGuiKind(), ENTITY_GUI_KIND_IMAGE_BUTTON);
+  EXPECT_EQ(button->GetVar("pos2d")->GetVec2(), Vec2(1, 2));
 }
 
 TEST_F(EntityImageFactoriesTest, AFileNameWithoutBasePathLoadsTheRightFileWithOrWithoutDelay) {

@@ -8,17 +8,10 @@
 #include "entity/Entity.h"
 #include "entity/EntityTextFactories.h"
 #include "support/FontFixture.h"
+#include "support/ComponentNames.h"
 #include "support/GuiTest.h"
 
 namespace {
-
-std::vector<std::string> ComponentNames(const Entity* entity) {
-  std::vector<std::string> names;
-  for (const EntityComponent* component : entity->GetComponents()) {
-    names.push_back(component->GetName());
-  }
-  return names;
-}
 
 using EntityTextFactoriesTest = GuiTest;
 
@@ -33,6 +26,21 @@ TEST_F(EntityTextFactoriesTest, ALabelIsTaggedTextAtItsPosition) {
 
   Entity* child = MakeTextLabel(root, "line", 0, 0, "");
   EXPECT_EQ(root->GetChildren().back(), child);
+}
+
+TEST_F(EntityTextFactoriesTest, ATextButtonIsALabelWithButtonComponentsInOrder) {
+  const struct {
+    bool underline;
+    std::vector<std::string> components;
+  } cases[] = {{false, {"TextRender", "TouchHandler", "Button2D"}},
+               {true, {"TextRender", "TouchHandler", "Button2D", "UnderlineRender"}}};
+  for (const auto& c : cases) {
+    Entity* button = MakeTextButton(root, "play", 10, 20, "Play", c.underline, 0);
+    EXPECT_EQ(ComponentNames(button), c.components);
+    EXPECT_EQ(button->GetGuiKind(), ENTITY_GUI_KIND_TEXT_BUTTON);
+    EXPECT_EQ(button->FindComponent("TextRender")->GetVar("text")->GetText(), "Play");
+    EXPECT_EQ(button->GetVar("pos2d")->GetVec2(), Vec2(10, 20));
+  }
 }
 
 TEST_F(EntityTextFactoriesTest, ATextBoxGetsItsSettingsInOrder) {
