@@ -7,10 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include <boost/signals2/connection.hpp>
-
 #include "core/Color.h"
 #include "core/Rect.h"
+#include "core/Signal.h"
 #include "core/Vec2.h"
 #include "font/MvfontFile.h"
 #include "graphics/RectI.h"
@@ -180,5 +179,5 @@ private:
   std::vector<std::pair<uint32_t, int8_t>> m_kerning;
   std::string m_fileName;
   bool m_addBasePath = true;
-  boost::signals2::scoped_connection m_reloadConnection;
+  ScopedConnection m_reloadConnection;
 };

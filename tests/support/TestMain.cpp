@@ -33,6 +33,7 @@ class HarnessReset : public ::testing::EmptyTestEventListener {
     ResetPlatformState();
     ResetGraphicsState();
     ShutdownTestApp();
+    ResetTestGamepadManager();
     AppHookCalls().clear();
     SetTestAudioManager(nullptr);
     UseNoAudioDevice();
