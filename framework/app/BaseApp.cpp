@@ -1,6 +1,7 @@
 #include "app/BaseApp.h"
 
 #include "app/AppClock.h"
+#include "app/ButtonCallbackRegistry.h"
 #include "app/EmulatedPlatform.h"
 #include "app/ErrorReport.h"
 #include "app/GameServices.h"
@@ -295,6 +296,8 @@ void BaseApp::HandleGuiMessage(const Message& message) {
       list[2].SetUInt32(static_cast<uint32_t>(message.GetParm3()));
       list[3].SetUInt32(static_cast<uint32_t>(message.GetParm4()));
       m_rawKeySignal(&list);
+      ButtonCallbackRegistry::Instance().Dispatch(static_cast<int32_t>(message.GetParm1()),
+                                                  message.GetParm2() != 0 ? 1 : 0);
       break;
     case GUI_MESSAGE_KEYBOARD_41:
     case GUI_MESSAGE_KEYBOARD_42:

@@ -213,7 +213,8 @@ public:
   VariantListSignal& TrackballSignal() { return m_trackballSignal; }
   // Fired by the key input components only.
   VariantListSignal& ArcadeInputSignal() { return m_arcadeInputSignal; }
-  // Key presses and releases: [0] key code, [1] 1 or 0, [3] modifier bits.
+  // Key presses and releases: [0] key code, [1] 1 or 0, [3] modifier bits. Each is then
+  // dispatched to the ButtonCallbackRegistry's handlers of that whole code (state 1 pressed).
   VariantListSignal& RawKeySignal() { return m_rawKeySignal; }
   VariantListSignal& KeyboardSignal() { return m_keyboardSignal; }
   // Before and after a video change: textures are released and reloaded. They are the drawing

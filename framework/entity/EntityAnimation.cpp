@@ -2,10 +2,12 @@
 
 #include "components/InterpolateComponent.h"
 #include "components/RectRenderComponent.h"
+#include "components/TyperComponent.h"
 #include "core/MessageManager.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
 #include "entity/EntityFactory.h"
+#include "entity/EntityProperties.h"
 #include "graphics/ScreenMetrics.h"
 
 namespace {
@@ -267,4 +269,31 @@ Entity* ShowBlackOverlay(Entity* parent, float startAlpha, float targetAlpha, ui
     ScheduleEntityDeletion(overlay, durationMs);
   }
   return overlay;
+}
+
+EntityComponent* StartTyperEffect(Entity* entity, uint32_t delayMs, uint32_t speedMs, uint32_t mode,
+                                  const std::string& text) {
+  EntityComponent* label = FindFirstComponent(entity, {"TextRender", "TextBoxRender"});
+  if (label == nullptr) {
+    return nullptr;
+  }
+  if (EntityComponent* running = entity->FindComponent("Typer")) {
+    entity->RemoveComponent(running, true);
+  }
+  EntityComponent* typer = entity->AddComponent(new TyperComponent());
+  typer->GetVar("mode")->SetUInt32(mode);
+  typer->GetVar("speedMS")->SetUInt32(speedMs);
+  Variant* labelText = label->GetVar("text");
+  if (text.empty()) {
+    const std::string former = labelText->GetText();
+    labelText->SetText(std::string());
+    typer->GetVar("text")->SetText(former);
+  } else {
+    typer->GetVar("text")->SetText(text);
+  }
+  if (delayMs != 0) {
+    typer->GetVar("paused")->SetUInt32(1);
+    SetComponentVariableAfter(typer, delayMs, "paused", Variant(uint32_t{0}));
+  }
+  return typer;
 }

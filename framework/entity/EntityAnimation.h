@@ -100,3 +100,10 @@ void ScheduleEntityDeletion(Entity* entity, uint32_t delayMs, int32_t timing = k
 // so the next call builds a fresh one, and deleted when the fade has run.
 Entity* ShowBlackOverlay(Entity* parent, float startAlpha, float targetAlpha, uint32_t durationMs,
                          bool deleteWhenDone);
+
+// Types the text into the entity's label ("TextRender", else "TextBoxRender") with a new "Typer"
+// (replacing a running one) at one byte every speedMs, in the Typer's mode. An empty text empties
+// the label and types its former text again. With a delay the Typer starts paused. Null without a
+// label component.
+EntityComponent* StartTyperEffect(Entity* entity, uint32_t delayMs, uint32_t speedMs, uint32_t mode,
+                                  const std::string& text);

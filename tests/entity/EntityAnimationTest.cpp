@@ -213,4 +213,26 @@ TEST_F(EntityAnimationTest, APulseRunsBackAndForthAndReachesChildrenOfAnEntityWi
   EXPECT_NE(child->FindComponent("ColorModIC"), nullptr) << "runs until stopped";
 }
 
+TEST_F(EntityAnimationTest, ATyperRetypesALabelsTextOrTypesANewOne) {
+  EXPECT_EQ(StartTyperEffect(sprite, 0, 10, 1, "x"), nullptr) << "no label";
+  EntityComponent* label = sprite->AddComponent(new EntityComponent("TextRender"));
+  label->GetVar("text")->SetText("Hello");
+  EntityComponent* typer = StartTyperEffect(sprite, 0, 10, 2, "");
+  ASSERT_NE(typer, nullptr);
+  EXPECT_EQ(label->GetVar("text")->GetText(), "");
+  EXPECT_EQ(typer->GetVar("text")->GetText(), "Hello");
+  EXPECT_EQ(typer->GetVar("mode")->GetUInt32(), 2u);
+  EXPECT_EQ(typer->GetVar("speedMS")->GetUInt32(), 10u);
+
+  label->GetVar("text")->SetText("He");
+  typer = StartTyperEffect(sprite, 200, 1000, 2, "Bye");
+  EXPECT_EQ(CountComponents(sprite, "Typer"), 1) << "the running typer is replaced";
+  EXPECT_EQ(label->GetVar("text")->GetText(), "He") << "a given text leaves the label's";
+  EXPECT_EQ(typer->GetVar("paused")->GetUInt32(), 1u);
+  app.StepFor(180);
+  EXPECT_EQ(typer->GetVar("paused")->GetUInt32(), 1u);
+  app.StepFor(40);
+  EXPECT_EQ(typer->GetVar("paused")->GetUInt32(), 0u);
+}
+
 }  // namespace

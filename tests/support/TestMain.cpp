@@ -7,6 +7,7 @@
 #include "app/TextSlots.h"
 #include "app/VideoModeManager.h"
 #include "audio/engine/AudioOutput.h"
+#include "components/Button2DComponent.h"
 #include "core/EmoticonTable.h"
 #include "core/MessageManager.h"
 #include "core/Random.h"
@@ -47,6 +48,7 @@ class HarnessReset : public ::testing::EmptyTestEventListener {
     SeedRandom(1);              // the sequence a process starts with
     GetMessageManager()->DeleteAllMessages();
     ButtonCallbackRegistry::Instance().Reset();
+    SetGlobalButtonStyleDefault(BUTTON_STYLE_CLICK_ON_PRESS);
     TestClock::Install();
     TestClock::Reset();
   }

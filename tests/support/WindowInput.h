@@ -5,7 +5,7 @@
 
 class TestApp;
 
-// Pointer input sent the way the window procedure sends it (app/WindowEvents: platform state,
+// Pointer and key input sent the way the window procedure sends it (app/WindowEvents: platform state,
 // GUI messages through the MessageManager), each delivered by one frame of the application, so
 // that the application's touch and mouse records are updated as in the program.
 class WindowInput {
@@ -20,7 +20,6 @@ public:
   void Wheel(int32_t x, int32_t y, int32_t delta);
   // Press and release at one point.
   void Click(int32_t x, int32_t y);
-
   // A key pressed and released as the window procedure reports its key messages
   // (app/KeyTranslation), the keyboard layout giving it the character (0: none).
   void Key(int32_t virtualKey, int32_t character, int32_t modifiers = 0);

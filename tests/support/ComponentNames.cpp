@@ -1,0 +1,11 @@
+#include "support/ComponentNames.h"
+
+#include "entity/Entity.h"
+
+std::vector<std::string> ComponentNames(const Entity* entity) {
+  std::vector<std::string> names;
+  for (const EntityComponent* component : entity->GetComponents()) {
+    names.push_back(component->GetName());
+  }
+  return names;
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class Entity;
+
+// The names of the entity's components in the order of addition.
+std::vector<std::string> ComponentNames(const Entity* entity);
