@@ -14,7 +14,7 @@
 // The sample game application: the least that a game built on the framework does. It keeps its
 // settings in "save.dat" in the save folder, binds the framework's three settings to them,
 // limits the frame rate, installs the crash reporter, runs the advertising and purchase services,
-// loops its music, plays a click when its window is clicked and draws a simple scene each frame:
+// loops its music, shows buttons that click with a sound and draws a simple scene each frame:
 // the framework's images whole, scaled, turning and animated, a nine-slice panel, and text in
 // each of its four fonts with colour codes and a wrapped paragraph. The B key buys the gem bag;
 // the answer is logged.
@@ -38,7 +38,7 @@ public:
   // Loads "save.dat" from the save folder.
   void BeforeVideoInit() override;
   // Installs the crash reporter, shows the frame-rate line, limits the frame rate, fetches the
-  // scene's images, loads the four fonts and starts the music.
+  // scene's images, loads the four fonts, starts the music and adds the buttons.
   bool Init() override;
   void UpdateFrame() override;
   void RenderFrame() override;
@@ -50,6 +50,8 @@ public:
   void GameHook12(std::string& videoModeName) override;
 
 private:
+  // The entity tree's focus components on the root, and the buttons.
+  void AddButtons();
   void DrawScene();
   void DrawImages(float left, float top);
   // A title, a large line, colour codes, fixed-width text and a wrapped paragraph round the panel.

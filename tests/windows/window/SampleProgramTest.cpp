@@ -1,7 +1,7 @@
 // The sample program (source/) run as a child process: it opens its window, keeps its settings
-// in "save.dat", logs the faked answer of a purchase and ends through its window's close
-// message. Its save folder is the one of the build's own wine prefix. One run does it all: runs
-// side by side would share the save folder.
+// in "save.dat", clicks its buttons with a sound, logs the faked answer of a purchase and ends
+// through its window's close message. Its save folder is the one of the build's own wine prefix.
+// One run does it all: runs side by side would share the save folder.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -19,6 +19,12 @@ constexpr DWORD kStartTimeoutMs = 60000;
 constexpr DWORD kExitTimeoutMs = 30000;
 // The faked answer of a purchase comes three seconds after it starts.
 constexpr DWORD kPurchaseAnswerTimeoutMs = 15000;
+constexpr DWORD kClickTimeoutMs = 10000;
+// The first of the sample's buttons: its box's top-left corner and size in client pixels.
+constexpr int kButtonLeft = 16;
+constexpr int kButtonTop = 180;
+constexpr int kButtonWidth = 200;
+constexpr int kButtonHeight = 44;
 
 struct WindowSearch {
   DWORD processId;
@@ -63,9 +69,15 @@ bool FileComesToHold(const std::string& path, const std::string& text, DWORD tim
   return false;
 }
 
+// A left click at the client position, as the mouse gives it.
+void Click(HWND window, int x, int y) {
+  PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+  PostMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
 }  // namespace
 
-TEST(SampleProgram, KeepsItsSettingsBuysWithTheBKeyAndEndsThroughItsCloseMessage) {
+TEST(SampleProgram, KeepsItsSettingsClicksItsButtonsBuysWithTheBKeyAndEndsThroughItsCloseMessage) {
   const std::string saveFolder = GetPerUserDataFolder("Blockvale");
   CreateDirectoryA(saveFolder.c_str(), nullptr);
   VariantDB before;
@@ -82,6 +94,11 @@ TEST(SampleProgram, KeepsItsSettingsBuysWithTheBKeyAndEndsThroughItsCloseMessage
   const HWND window = WaitForProgramWindow(program);
   ASSERT_NE(window, nullptr);
   Sleep(500);  // a few frames
+
+  // A click on the first button runs its handler.
+  Click(window, kButtonLeft + kButtonWidth / 2, kButtonTop + kButtonHeight / 2);
+  EXPECT_TRUE(FileComesToHold(saveFolder + "log.txt", "Button \"Click (P)\" selected", kClickTimeoutMs));
+
   PostMessageA(window, WM_KEYDOWN, 'B', 0);
   PostMessageA(window, WM_KEYUP, 'B', 0xC0000001);
   EXPECT_TRUE(FileComesToHold(saveFolder + "log.txt",
