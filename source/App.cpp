@@ -1,24 +1,33 @@
 #include "App.h"
 
+#include <memory>
+
 #include "app/GameServices.h"
+#include "app/KeyTranslation.h"
 #include "app/LogMessage.h"
 #include "audio/AudioManager.h"
+#include "components/ArcadeInputComponent.h"
+#include "components/BlinkComponent.h"
 #include "components/Button2DComponent.h"
 #include "components/FocusInputComponent.h"
 #include "components/FocusRenderComponent.h"
 #include "components/FocusUpdateComponent.h"
+#include "components/InterpolateComponent.h"
+#include "components/OverlayRenderComponent.h"
 #include "components/RectRenderComponent.h"
+#include "components/TextRenderComponent.h"
 #include "components/TouchHandlerComponent.h"
+#include "components/UnderlineRenderComponent.h"
 #include "core/Alignment.h"
 #include "core/Message.h"
 #include "entity/Entity.h"
 #include "font/MVFont.h"
-#include "graphics/ImmediateDraw.h"
-#include "graphics/NineSliceBox.h"
 #include "graphics/RectI.h"
-#include "graphics/RenderBatcher.h"
 #include "graphics/ResourceManager.h"
 #include "graphics/ScreenMetrics.h"
+#include "graphics/SurfaceAnim.h"
+#include "input/GamepadManager.h"
+#include "input/GamepadProviderDirectX.h"
 #include "platform/windows/ClientStackTrace.h"
 
 namespace {
@@ -34,7 +43,16 @@ constexpr PackedColor kPanel = 0x7A5A2EFF;
 constexpr PackedColor kPanelEdge = 0xE0C89AFF;
 constexpr PackedColor kBar = 0x4FB0F2FF;
 constexpr PackedColor kWhite = 0xFFFFFFFF;
+constexpr PackedColor kDirectionIdle = 0x5A4226FF;
 constexpr PackedColor kTextBox = 0x1C140EC0;
+constexpr PackedColor kShadow = 0x000000FF;
+constexpr PackedColor kFixedText = 0xA0E0A0FF;
+constexpr PackedColor kHint = 0xFFE080FF;
+
+constexpr char kMenuImage[] = "interface/large/generic_menu.mvtex";
+constexpr char kCheckBoxImage[] = "interface/checkbox.mvtex";
+constexpr char kPanelImage[] = "interface/nine_slice_box.mvtex";
+constexpr char kBarCapsImage[] = "interface/scroll_bar_caps.mvtex";
 
 // The four application fonts, baked from DejaVu at build time: 0 the interface's text (and the
 // frame-rate line), 1 the large one taken instead of enlarging font 0, 2 titles, 3 fixed width.
@@ -50,10 +68,28 @@ constexpr char kParagraph[] =
     "over from one line to the next`` until it is popped, and kerning pulls pairs such as To, AV "
     "and Yo closer together.";
 
-// A loop of the bar across the panel and a turn of the turning image, in milliseconds of the
-// game tick; the check box shows each of its two frames this long.
+// A loop of the bar across the panel and a turn of the turning image, and the hint's blink, in
+// milliseconds.
 constexpr uint32_t kBarPeriodMs = 4000;
-constexpr uint32_t kFramePeriodMs = 600;
+constexpr uint32_t kHintBlinkMs = 800;
+
+// Keys that steer the arcade input, each to the direction key it stands for.
+struct DirectionKeyBinding {
+  uint32_t key;
+  uint32_t direction;
+};
+constexpr DirectionKeyBinding kDirectionKeys[] = {
+    {FRAMEWORK_KEY_LEFT, FRAMEWORK_KEY_LEFT},
+    {FRAMEWORK_KEY_RIGHT, FRAMEWORK_KEY_RIGHT},
+    {FRAMEWORK_KEY_UP, FRAMEWORK_KEY_UP},
+    {FRAMEWORK_KEY_DOWN, FRAMEWORK_KEY_DOWN},
+    {'A', FRAMEWORK_KEY_LEFT},
+    {'D', FRAMEWORK_KEY_RIGHT},
+    {'W', FRAMEWORK_KEY_UP},
+    {'S', FRAMEWORK_KEY_DOWN},
+};
+// The side of one square of the cross of directions.
+constexpr float kDirectionSquare = 14;
 
 // The banner the advertising service is told about: size in pixels of the unscaled screen, and
 // placement.
@@ -90,6 +126,11 @@ uint32_t ReadSize(Variant* setting) {
 void LogPurchaseResult(VariantList* list) {
   LogMessage("Purchase of %s ended: result %u, %s", (*list)[2].GetText().c_str(), (*list)[0].GetUInt32(),
              (*list)[1].GetText().c_str());
+}
+
+void LogArcadeKey(VariantList* list) {
+  LogMessage("Arcade key %u %s", (*list)[0].GetUInt32(),
+             (*list)[1].GetUInt32() == 1 ? "pressed" : "released");
 }
 
 }  // namespace
@@ -130,31 +171,16 @@ bool App::Init() {
   for (int32_t slot = 0; slot < kFontCount; ++slot) {
     GetFont(slot)->LoadFromFile(kFontFiles[slot]);
   }
-  ResourceManager* images = AppResourceManager();
-  m_menu = images->GetSurfaceResourceAnim("interface/large/generic_menu.mvtex", true);
-  m_checkBox = images->GetSurfaceResourceAnim("interface/checkbox.mvtex", true);
-  m_box = images->GetSurfaceResourceAnim("interface/nine_slice_box.mvtex", true);
-  m_barCaps = images->GetSurfaceResourceAnim("interface/scroll_bar_caps.mvtex", true);
-  if (m_checkBox != nullptr) {
-    m_checkBox->SetFrameGrid(2, 1);
-    m_checkBox->SetLinearFiltering(false);
-  }
-  if (m_box != nullptr) {
-    m_box->SetFrameGrid(3, 3);
-  }
-  if (m_barCaps != nullptr) {
-    m_barCaps->SetFrameGrid(1, 2);
-  }
-  GetAudioManager()->StartSound(kMusic, true, true, true, false);
+  GetGamepadManager()->AddProvider(std::make_unique<GamepadProviderDirectX>());
+  AddArcadeInput();
+  BuildScene();
   AddButtons();
+  GetAudioManager()->StartSound(kMusic, true, true, true, false);
   return true;
 }
 
 void App::AddButtons() {
   Entity* root = GetEntityRoot();
-  root->AddComponent(new FocusUpdateComponent());
-  root->AddComponent(new FocusRenderComponent());
-  root->AddComponent(new FocusInputComponent());
   Vec2 corner = kButtonCorner;
   for (const SampleButton& spec : kSampleButtons) {
     Entity* button = root->AddEntity(new Entity(spec.label));
@@ -192,18 +218,13 @@ void App::Buy(const std::string& productId) {
 
 void App::UpdateFrame() {
   BaseApp::UpdateFrame();
+  GetGamepadManager()->Poll();
+  ShowHeldDirections();
   SetPixelSnap(true);
   m_iap.LoadConfig();
   m_ads.SetBannerLayout(kBannerSize, kBannerPlacement);
   m_ads.Update();
   m_iap.Update();
-}
-
-void App::RenderFrame() {
-  // Drawn first, so that the frame's flush of the batcher takes the scene's batched images too.
-  DrawScene();
-  m_ads.DrawBannerArea();
-  BaseApp::RenderFrame();
 }
 
 void App::Shutdown() {
@@ -231,76 +252,163 @@ void App::GameHook12(std::string& videoModeName) {
   }
 }
 
-void App::DrawScene() {
+namespace {
+
+Entity* AddChild(Entity* parent, const char* name, const Vec2& position) {
+  Entity* child = parent->AddEntity(new Entity(name));
+  child->GetVar("pos2d")->SetVec2(position);
+  return child;
+}
+
+Entity* AddBox(Entity* parent, const char* name, const Rect& box, PackedColor color) {
+  Entity* entity = AddChild(parent, name, Vec2(box.left, box.top));
+  entity->GetVar("size2d")->SetVec2(Vec2(box.GetWidth(), box.GetHeight()));
+  entity->GetVar("color")->SetUInt32(color);
+  entity->AddComponent(new RectRenderComponent());
+  return entity;
+}
+
+Entity* AddLabel(Entity* parent, const char* name, const Vec2& position, int32_t font,
+                 const std::string& text, PackedColor color = kWhite) {
+  Entity* label = AddChild(parent, name, position);
+  label->GetVar("color")->SetUInt32(color);
+  EntityComponent* render = label->AddComponent(new TextRenderComponent());
+  render->GetVar("font")->SetUInt32(static_cast<uint32_t>(font));
+  render->GetVar("text")->SetText(text);
+  return label;
+}
+
+// An image of the framework's, all of it or the frame given by (frameX, frameY) of the grid.
+EntityComponent* AddImage(Entity* parent, const char* name, const Vec2& position, const char* file) {
+  EntityComponent* overlay = AddChild(parent, name, position)->AddComponent(new OverlayRenderComponent());
+  overlay->GetVar("fileName")->SetText(file);
+  return overlay;
+}
+
+// Calls the component's function with the arguments as items 0, 1, ...
+template <typename... Arguments>
+void Call(EntityComponent* component, const char* function, const Arguments&... arguments) {
+  VariantList list;
+  int index = 0;
+  (list[index++].Set(arguments), ...);
+  (*component->GetFunction(function))(&list);
+}
+
+// Animates the entity's variable from its value now to target over periodMs, again and again.
+template <typename Value>
+void AddLoop(Entity* entity, const char* variable, const Value& target, uint32_t periodMs) {
+  EntityComponent* loop = entity->AddComponent(new InterpolateComponent());
+  loop->GetVar("var_name")->SetText(variable);
+  loop->GetVar("target")->Set(target);
+  loop->GetVar("on_finish")->SetUInt32(INTERPOLATE_ON_FINISH_LOOP);
+  loop->GetVar("duration_ms")->SetUInt32(periodMs);
+}
+
+}  // namespace
+
+void App::BuildScene() {
+  Entity* root = GetEntityRoot();
+  root->AddComponent(new FocusUpdateComponent());
+  root->AddComponent(new FocusRenderComponent());
+  root->AddComponent(new FocusInputComponent());
+
   const float width = GetScreenWidthF();
   const float height = GetScreenHeightF();
-  FillRectWithColor(kBackground, 0, 0, width, height);
+  AddBox(root, "background", Rect(0, 0, width, height), kBackground);
   const float panelWidth = width / 2;
   const float panelHeight = height / 3;
-  const float left = (width - panelWidth) / 2;
-  const float top = (height - panelHeight) / 2;
-  const Rect panel(left, top, left + panelWidth, top + panelHeight);
-  if (m_box != nullptr) {
-    DrawNineSliceBox(panel, kPanel, *m_box, kWhite, false, false);
-  } else {
-    FillRect(panel, kPanel);
-    OutlineRect(panel, kPanelEdge, 4);
-  }
-  const float progress = static_cast<float>(GetGameTickMs() % kBarPeriodMs) / kBarPeriodMs;
-  FillRectWithColor(kBar, left + 16, top + panelHeight - 40, (panelWidth - 32) * progress, 16);
-  DrawLineSegment(kPanelEdge, left, top + panelHeight + 24, left + panelWidth, top + panelHeight + 24);
-  DrawImages(left, top);
-  DrawTexts(panel);
+  const float panelLeft = (width - panelWidth) / 2;
+  const float panelTop = (height - panelHeight) / 2;
+  const Rect panelBox(panelLeft, panelTop, panelLeft + panelWidth, panelTop + panelHeight);
+  Entity* panel = AddBox(root, "panel", panelBox, kPanel);
+  EntityComponent* frame = panel->FindComponent("RectRender");
+  frame->GetVar("borderColor")->SetUInt32(kWhite);
+  frame->GetVar("bmpBorderFileName")->SetText(kPanelImage);
+
+  // A bar filling across the panel.
+  Entity* bar = AddBox(panel, "bar", Rect(16, panelHeight - 40, 16, panelHeight - 24), kBar);
+  AddLoop(bar, "size2d", Vec2(panelWidth - 32, 16), kBarPeriodMs);
+  AddImages(panel);
+  AddDirectionCross(panel, Vec2(panelWidth - 48, panelHeight - 72));
+  AddBox(root, "divider", Rect(panelBox.left, panelBox.bottom + 24, panelBox.right, panelBox.bottom + 25),
+         kPanelEdge);
+  const float textBottom = AddTexts(panelBox);
+
+  // Drawn over the tree: the paragraph wrapped to the panel's width, then the advertising banner.
+  Entity* paragraph = AddChild(root, "paragraph", Vec2(panelBox.left, textBottom));
+  paragraph->Connect(*paragraph->GetFunction("OnRender"), [this, paragraph, panelWidth](VariantList* list) {
+    const Vec2 corner = (*list)[0].GetVec2() + paragraph->GetVar("pos2d")->GetVec2();
+    RectI box(static_cast<int32_t>(corner.x), static_cast<int32_t>(corner.y),
+              static_cast<int32_t>(corner.x + panelWidth), static_cast<int32_t>(GetScreenHeightF()));
+    GetFont(FONT_TEXT)->DrawWrappedInRect(box, kParagraph, true, false, kWhite, 1, false, kTextBox);
+  });
+  Entity* banner = AddChild(root, "banner", Vec2());
+  banner->Connect(*banner->GetFunction("OnRender"), [this](VariantList*) { m_ads.DrawBannerArea(); });
 }
 
-void App::DrawTexts(const Rect& panel) {
+float App::AddTexts(const Rect& panel) {
+  Entity* root = GetEntityRoot();
   const float centre = (panel.left + panel.right) / 2;
-  GetFont(FONT_TITLE)
-      ->DrawTextAligned(centre, panel.top * 0.3f, "Blockvale", ALIGNMENT_UPPER_CENTER, 1, kWhite, nullptr,
-                        nullptr);
-  GetFont(FONT_LARGE)
-      ->DrawTextAligned(centre, panel.top * 0.62f, "`4Bitmap fonts`` in `3four`` slots",
-                        ALIGNMENT_UPPER_CENTER, 0.8f, kWhite, nullptr, nullptr);
+  Entity* title = AddLabel(root, "title", Vec2(centre, panel.top * 0.3f), FONT_TITLE, "Blockvale");
+  title->GetVar("alignment")->SetUInt32(ALIGNMENT_UPPER_CENTER);
+  title->FindComponent("TextRender")->GetVar("shadowColor")->SetUInt32(kShadow);
+  Entity* slots = AddLabel(root, "slots", Vec2(centre, panel.top * 0.62f), FONT_LARGE,
+                           "`4Bitmap fonts`` in `3four`` slots");
+  slots->GetVar("alignment")->SetUInt32(ALIGNMENT_UPPER_CENTER);
+  slots->GetVar("scale2d")->SetVec2(Vec2(0.8f, 0.8f));
 
-  MVFont& text = *GetFont(FONT_TEXT);
+  const float lineStep = GetFont(FONT_TEXT)->GetLineHeight(1) + 4;
   float y = panel.bottom + 40;
-  text.DrawText(panel.left, y,
-                "Colour codes: `1red`` `2green`` `3blue`` `4gold`` `5purple`` and back to white", 1, kWhite,
-                nullptr, nullptr);
-  y += text.GetLineHeight(1) + 4;
-  GetFont(FONT_FIXED)
-      ->DrawText(panel.left, y, "font 3> fixed width 0123456789 {}[]", 1, 0xA0E0A0FF, nullptr, nullptr);
-  y += GetFont(FONT_FIXED)->GetLineHeight(1) + 12;
-  RectI box(static_cast<int32_t>(panel.left), static_cast<int32_t>(y), static_cast<int32_t>(panel.right),
-            static_cast<int32_t>(GetScreenHeightF()));
-  text.DrawWrappedInRect(box, kParagraph, true, false, kWhite, 1, false, kTextBox);
+  AddLabel(root, "colours", Vec2(panel.left, y), FONT_TEXT,
+           "Colour codes: `1red`` `2green`` `3blue`` `4gold`` `5purple`` and back to white");
+  y += lineStep;
+  AddLabel(root, "fixed", Vec2(panel.left, y), FONT_FIXED, "font 3> fixed width 0123456789 {}[]", kFixedText);
+  y += lineStep + 8;
+  Entity* wave = AddLabel(root, "wave", Vec2(panel.left, y), FONT_TEXT, "a line of text riding on a wave");
+  wave->FindComponent("TextRender")->GetVar("style")->SetUInt32(1);
+
+  // A blinking, underlined hint at the panel's right.
+  Entity* hint = AddLabel(root, "hint", Vec2(panel.right, y), FONT_TEXT, "Press B to buy the gem bag", kHint);
+  hint->GetVar("alignment")->SetUInt32(ALIGNMENT_UPPER_RIGHT);
+  hint->AddComponent(new UnderlineRenderComponent());
+  hint->GetVar("blinkSpeedMS")->SetUInt32(kHintBlinkMs);
+  hint->AddComponent(new BlinkComponent());
+  return y + lineStep + 16;
 }
 
-void App::DrawImages(float left, float top) {
-  const uint32_t tick = GetGameTickMs();
-  const float row = top + 24;
-  if (m_menu != nullptr) {
-    // Whole, then at half size turning about its centre.
-    m_menu->DrawAt(left + 24, row);
-    const Vec2 centre(left + 220, row + 40);
-    const float degrees = 360.0f * static_cast<float>(tick % kBarPeriodMs) / kBarPeriodMs;
-    m_menu->DrawScaled(centre.x, centre.y, Vec2(0.5f, 0.5f), ALIGNMENT_CENTER, kWhite, degrees, centre,
-                       nullptr, false, false);
+void App::AddImages(Entity* panel) {
+  const float row = 24;
+  // Whole, then at half size turning about its centre.
+  AddImage(panel, "menu", Vec2(24, row), kMenuImage);
+  EntityComponent* turning = AddImage(panel, "turningMenu", Vec2(220, row + 40), kMenuImage);
+  Entity* turningEntity = turning->GetParent();
+  turningEntity->GetVar("alignment")->SetUInt32(ALIGNMENT_CENTER);
+  turningEntity->GetVar("scale2d")->SetVec2(Vec2(0.5f, 0.5f));
+  AddLoop(turningEntity, "rotation", 360.0f, kBarPeriodMs);
+
+  // The check box's two frames in turn, then the checked one twice as large, unfiltered.
+  if (SurfaceAnim* checkBox = AppResourceManager()->GetSurfaceResourceAnim(kCheckBoxImage, true)) {
+    checkBox->SetLinearFiltering(false);
   }
-  if (m_checkBox != nullptr) {
-    // Its two frames in turn, then the checked one twice as large through the batcher.
-    m_checkBox->DrawFrame(left + 290, row, static_cast<int32_t>(tick / kFramePeriodMs % 2), 0, kWhite, 0,
-                          Vec2());
-    m_checkBox->DrawFrameScaled(left + 340, row, 1, 0, Vec2(2, 2), ALIGNMENT_UPPER_LEFT, kWhite, 0, Vec2(),
-                                false, false, &GetGlobalBatcher(), -1);
-  }
-  if (m_barCaps != nullptr) {
-    // A scroll bar: the two caps with a filled middle, in the bar's colour.
-    const float x = left + 420;
-    const float capHeight = m_barCaps->GetFrameHeight();
-    m_barCaps->DrawFrame(x, row, 0, 0, kBar, 0, Vec2());
-    FillRectWithColor(kBar, x, row + capHeight, m_barCaps->GetFrameWidth(), 64);
-    m_barCaps->DrawFrame(x, row + capHeight + 64, 0, 1, kBar, 0, Vec2());
+  EntityComponent* toggling = AddImage(panel, "checkBox", Vec2(290, row), kCheckBoxImage);
+  Call(toggling, "SetupAnim", uint32_t{2}, uint32_t{1});
+  Call(toggling, "SetupAnimFrames", uint32_t{2}, Vec2(0, 0), Vec2(1, 0));
+  EntityComponent* checked = AddImage(panel, "checked", Vec2(340, row), kCheckBoxImage);
+  checked->GetParent()->GetVar("scale2d")->SetVec2(Vec2(2, 2));
+  Call(checked, "SetupAnim", uint32_t{2}, uint32_t{1});
+  checked->GetVar("frameX")->SetUInt32(1);
+
+  // A scroll bar: the two caps with a filled middle, in the bar's colour.
+  const float x = 420;
+  EntityComponent* topCap = AddImage(panel, "barTop", Vec2(x, row), kBarCapsImage);
+  Call(topCap, "SetupAnim", uint32_t{1}, uint32_t{2});
+  const Vec2 cap = topCap->GetVar("frameSize2d")->GetVec2();
+  AddBox(panel, "barMiddle", Rect(x, row + cap.y, x + cap.x, row + cap.y + 64), kBar);
+  EntityComponent* bottomCap = AddImage(panel, "barBottom", Vec2(x, row + cap.y + 64), kBarCapsImage);
+  Call(bottomCap, "SetupAnim", uint32_t{1}, uint32_t{2});
+  bottomCap->GetVar("frameY")->SetUInt32(1);
+  for (EntityComponent* image : {topCap, bottomCap}) {
+    image->GetParent()->GetVar("color")->SetUInt32(kBar);
   }
 }
 
@@ -319,3 +427,40 @@ Variant* GetAppSettingVariable(const std::string& name) {
 }
 
 void GameFrameHook() {}
+
+void App::AddArcadeInput() {
+  Entity* player = GetEntityRoot()->AddEntity(new Entity("Player"));
+  m_arcade = static_cast<ArcadeInputComponent*>(player->AddComponent(new ArcadeInputComponent()));
+  for (const DirectionKeyBinding& binding : kDirectionKeys) {
+    m_arcade->AddKeyBindingByValues("steer", binding.key, binding.direction, false, 0);
+  }
+  GamepadManager* pads = GetGamepadManager();
+  if (Gamepad* pad = pads->GetPad(pads->GetDefaultPadIndex())) {
+    pad->AttachArcadeInput(m_arcade, true, true);
+  }
+  ArcadeInputSignal().connect(&LogArcadeKey);
+}
+
+void App::AddDirectionCross(Entity* parent, const Vec2& centre) {
+  // Where each direction's square lies from the centre, in squares.
+  const Vec2 offsets[4] = {Vec2(-1, 0), Vec2(1, 0), Vec2(0, -1), Vec2(0, 1)};
+  for (int32_t direction = ARCADE_DIRECTION_LEFT; direction <= ARCADE_DIRECTION_DOWN; ++direction) {
+    const float x = centre.x + (offsets[direction].x - 0.5f) * kDirectionSquare;
+    const float y = centre.y + (offsets[direction].y - 0.5f) * kDirectionSquare;
+    m_directionSquares[direction] = AddBox(
+        parent, "direction", Rect(x, y, x + kDirectionSquare - 2, y + kDirectionSquare - 2), kDirectionIdle);
+  }
+}
+
+void App::ShowHeldDirections() {
+  bool held[4] = {};
+  if (m_arcade != nullptr) {
+    m_arcade->ReadDirectionPressFlags(held[ARCADE_DIRECTION_LEFT], held[ARCADE_DIRECTION_RIGHT],
+                                      held[ARCADE_DIRECTION_UP], held[ARCADE_DIRECTION_DOWN]);
+  }
+  for (int32_t direction = ARCADE_DIRECTION_LEFT; direction <= ARCADE_DIRECTION_DOWN; ++direction) {
+    if (m_directionSquares[direction] != nullptr) {
+      m_directionSquares[direction]->GetVar("color")->SetUInt32(held[direction] ? kBar : kDirectionIdle);
+    }
+  }
+}

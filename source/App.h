@@ -2,22 +2,25 @@
 
 #include <string>
 
-#include <boost/signals2/connection.hpp>
-
 #include "app/BaseApp.h"
 #include "core/Rect.h"
+#include "core/Signal.h"
 #include "core/VariantDB.h"
-#include "graphics/SurfaceAnim.h"
 #include "store/AdManager.h"
 #include "store/IAPManager.h"
+
+class ArcadeInputComponent;
+class Entity;
 
 // The sample game application: the least that a game built on the framework does. It keeps its
 // settings in "save.dat" in the save folder, binds the framework's three settings to them,
 // limits the frame rate, installs the crash reporter, runs the advertising and purchase services,
-// loops its music, shows buttons that click with a sound and draws a simple scene each frame:
-// the framework's images whole, scaled, turning and animated, a nine-slice panel, and text in
-// each of its four fonts with colour codes and a wrapped paragraph. The B key buys the gem bag;
-// the answer is logged.
+// loops its music, shows buttons that click with a sound and a scene built as a tree of
+// entities with the standard components: the framework's images whole, scaled, turning and
+// animated, a nine-slice panel, and text in each of its four fonts with colour codes, a shadow, a
+// wave and a wrapped paragraph. The B key buys the gem bag; the answer is logged. The arrow keys,
+// W, A, S, D and the first game controller steer an arcade input, whose held directions light a
+// cross on the panel.
 class App : public BaseApp {
 public:
   App();
@@ -37,11 +40,11 @@ public:
 
   // Loads "save.dat" from the save folder.
   void BeforeVideoInit() override;
-  // Installs the crash reporter, shows the frame-rate line, limits the frame rate, fetches the
-  // scene's images, loads the four fonts, starts the music and adds the buttons.
+  // Installs the crash reporter, shows the frame-rate line, limits the frame rate, loads the four
+  // fonts, finds the game controllers, sets up the arcade input, builds the scene, adds the
+  // buttons and starts the music.
   bool Init() override;
   void UpdateFrame() override;
-  void RenderFrame() override;
   // Saves the settings and ends the purchase service, then the application ends.
   void Shutdown() override;
   // The platform's answers reach the advertising and purchase services this way.
@@ -50,22 +53,30 @@ public:
   void GameHook12(std::string& videoModeName) override;
 
 private:
-  // The entity tree's focus components on the root, and the buttons.
+  // The scene is a tree of entities under the root: a background, a framed panel with a bar that
+  // fills, images and an animation, labels round it and a wrapped paragraph below.
+  void BuildScene();
+  // The buttons down the left edge, over the scene.
   void AddButtons();
-  void DrawScene();
-  void DrawImages(float left, float top);
-  // A title, a large line, colour codes, fixed-width text and a wrapped paragraph round the panel.
-  void DrawTexts(const Rect& panel);
+  // The framework's images whole, scaled, turning, animated and as a scroll bar, on the panel.
+  void AddImages(Entity* panel);
+  // A title, a large line, colour codes, fixed-width text, a wave and a blinking hint; returns
+  // the y below them.
+  float AddTexts(const Rect& panel);
+  // An entity with an arcade input steered by the keys and the first controller.
+  void AddArcadeInput();
+  // The cross of the four directions on the parent, centred on the point.
+  void AddDirectionCross(Entity* parent, const Vec2& centre);
+  // Lights the squares of the directions the arcade input holds.
+  void ShowHeldDirections();
 
   void OnRawKey(VariantList* list);
 
   VariantDB m_settings;
-  // The scene's images, owned by the image cache; null when a file is missing.
-  SurfaceAnim* m_menu = nullptr;
-  SurfaceAnim* m_checkBox = nullptr;
-  SurfaceAnim* m_box = nullptr;
-  SurfaceAnim* m_barCaps = nullptr;
-  boost::signals2::scoped_connection m_fullscreenConnection;
+  // Owned by their entities in the tree.
+  ArcadeInputComponent* m_arcade = nullptr;
+  Entity* m_directionSquares[4] = {};
+  ScopedConnection m_fullscreenConnection;
   AdManager m_ads;
   IAPManager m_iap;
 };

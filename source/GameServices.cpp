@@ -4,13 +4,15 @@
 #include "audio/AudioManagerFMOD.h"
 #include "core/MessageManager.h"
 #include "graphics/RenderBatcher.h"
+#include "input/GamepadManager.h"
 
 namespace {
 
 // Made before WinMain runs and kept until the process ends; the audio manager shuts its engine
-// down when it goes.
+// down when it goes, the gamepad manager releases the controllers.
 MessageManager g_messageManager;
 AudioManagerFMOD g_audioManager;
+GamepadManager g_gamepadManager;
 
 }  // namespace
 
@@ -19,6 +21,8 @@ std::string GetAppName() { return "Blockvale"; }
 MessageManager* GetMessageManager() { return &g_messageManager; }
 
 AudioManager* GetAudioManager() { return &g_audioManager; }
+
+GamepadManager* GetGamepadManager() { return &g_gamepadManager; }
 
 // The sample program shows no world, so weld mode is never on; the scale of a world at rest.
 float GetWorldWeldScale() { return 1; }

@@ -20,15 +20,7 @@ private:
   int64_t* m_updates;
 };
 
-// Calls the function on the entity, then on its descendants in drawing order.
-void CallThroughTree(Entity* entity, const std::string& name) {
-  entity->GetVariables().CallFunctionIfPresent(name, nullptr);
-  for (Entity* child : entity->GetChildren()) {
-    CallThroughTree(child, name);
-  }
-}
-
-// "OnUpdate" through a tree of 100 panels of 1 + 99 entities (10,000), one component each.
+// "OnUpdate" delivered through a tree of 100 panels of 1 + 99 entities (10,000), one component each.
 void BM_EntityOnUpdateThroughTree(benchmark::State& state) {
   constexpr int kPanels = 100;
   constexpr int kEntitiesPerPanel = 100;
@@ -41,11 +33,8 @@ void BM_EntityOnUpdateThroughTree(benchmark::State& state) {
       group->AddEntity(new Entity("item"))->AddComponent(new UpdateCounter(&updates));
     }
   }
-  const std::string name = "OnUpdate";
   for (auto _ : state) {
-    for (Entity* panel : root.GetChildren()) {
-      CallThroughTree(panel, name);
-    }
+    root.CallFunctionRecursively("OnUpdate", nullptr);
   }
   constexpr int kEntities = kPanels * kEntitiesPerPanel;
   if (updates != kEntities * state.iterations()) {

@@ -128,7 +128,7 @@ bool RunFramePass(PlatformHost& host) {
   } else {
     host.Sleep(kIdleSleepMs);
   }
-  state.frameRateLimiter.WaitForNextFrame([&host] { host.Sleep(0); });
+  state.frameRateLimiter.WaitForNextFrame([&host](uint32_t milliseconds) { host.Sleep(milliseconds); });
   if (!DrainOSMessages(host)) {
     return false;
   }

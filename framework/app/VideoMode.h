@@ -3,8 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include <boost/signals2/connection.hpp>
-
+#include "core/Signal.h"
 #include "platform/DesktopMetrics.h"
 
 // A client size in pixels.
@@ -63,8 +62,8 @@ public:
 private:
   void ReadSettings();
 
-  boost::signals2::scoped_connection m_widthConnection;
-  boost::signals2::scoped_connection m_heightConnection;
+  ScopedConnection m_widthConnection;
+  ScopedConnection m_heightConnection;
 };
 
 // The whole desktop: declared as the desktop's size, it gets the usable area, the largest client

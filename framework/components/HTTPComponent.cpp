@@ -8,6 +8,7 @@
 #include "core/Lifetime.h"
 #include "core/MessageManager.h"
 #include "core/ScalarMath.h"
+#include "core/Signal.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
 
@@ -60,7 +61,7 @@ private:
   }
 
   std::deque<Asker> m_askers;
-  boost::signals2::scoped_connection m_connection;
+  ScopedConnection m_connection;
 };
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include <boost/signals2/connection.hpp>
+#include "core/Signal.h"
 
 // Keeps the connections made on an object's behalf and ends them all when the object is
 // destroyed, so that no signal calls into a dead object. Entities and components derive from it.
@@ -14,19 +14,19 @@ public:
   ConnectionTracker& operator=(const ConnectionTracker&) = delete;
   ~ConnectionTracker() { DisconnectAll(); }
 
-  // Connects the handler behind the signal's other slots (so handlers of one signal run in the
-  // order connected) and tracks the connection.
-  template <typename Signal, typename Handler>
-  boost::signals2::connection Connect(Signal& signal, Handler&& handler) {
+  // Connects the handler behind the signal's other handlers (so handlers of one signal run in
+  // the order connected) and tracks the connection.
+  template <typename SignalType, typename Handler>
+  Connection Connect(SignalType& signal, Handler&& handler) {
     return Track(signal.connect(std::forward<Handler>(handler)));
   }
 
   // Tracks a connection made elsewhere.
-  boost::signals2::connection Track(const boost::signals2::connection& connection);
+  Connection Track(const Connection& connection);
 
   // Ends every tracked connection now.
   void DisconnectAll();
 
 private:
-  std::vector<boost::signals2::scoped_connection> m_connections;
+  std::vector<ScopedConnection> m_connections;
 };

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/AppClock.h"
 #include "core/Lifetime.h"
@@ -10,6 +11,7 @@
 
 class Entity;
 class EntityComponent;
+class MessageExtras;
 
 // Who receives a message: classes 0 and 1 go to the application (BaseApp::HandleMessage), which
 // gives their types meaning; class 2 is carried out by the MessageManager, at entities and
@@ -73,15 +75,22 @@ enum SystemMessageType : int32_t {
 // The entity layer sets the targets and carries out what is done to them
 // (entity/EntityMessages.cpp): here they are only pointers that are compared and watched.
 //
-// Messages move but do not copy, since one component can have only one owner.
+// Messages move but do not copy, since one component can have only one owner. What only some
+// messages have (the arguments, the value, the second text) is kept apart and only when given,
+// so that a message is two cache lines and touches little more memory than it holds.
 class Message {
 public:
   using PlainFunction = void (*)(VariantList*);
-  // Carries out a class-2 message at its living targets.
-  using TargetDelivery = void (*)(Message& message);
+  // What the entity layer does for a message with targets.
+  struct TargetOperations {
+    // Carries out a class-2 message at its living targets.
+    void (*deliver)(Message& message);
+    // Deletes the component of an add-component message that was never delivered.
+    void (*deleteComponent)(EntityComponent* component);
+  };
 
   Message(int32_t messageClass, int32_t timing, int32_t type);
-  Message(Message&& other);
+  Message(Message&& other) noexcept;
   Message(const Message&) = delete;
   Message& operator=(const Message&) = delete;
   ~Message();
@@ -108,60 +117,72 @@ public:
   // Sets the delivery tick to the delay plus the current tick of the message's clock.
   void SetDeliveryTime(uint32_t delayMs);
 
-  // The value of a set-variable message; the payload of some class-0 and class-1 messages.
-  Variant& GetValue() { return m_value; }
-  const Variant& GetValue() const { return m_value; }
-  // The argument list of a call.
-  VariantList& GetArguments() { return m_arguments; }
-  const VariantList& GetArguments() const { return m_arguments; }
+  // The value of a set-variable message; the payload of some class-0 and class-1 messages. Unset
+  // until given: a copy of kind, pointer, value and text.
+  const Variant& GetValue() const;
+  void SetValue(const Variant& value);
+  // The argument list of a call. The message keeps only what the given list holds: its Variants
+  // up to the last one that has a kind or a text.
+  void SetArguments(const VariantList& arguments);
+  // A list of the arguments to hand to the handlers of a call (seven unset Variants when none
+  // were given), which they may write into.
+  VariantList GetArguments() const;
+  // The variable or function name of class 2; the file name of a class-0 sound request.
+  const std::string& GetName() const { return m_name; }
+  void SetName(const std::string& name) { m_name = name; }
+  // The component name of type 14; the text of a class-1 message. Empty until given.
+  const std::string& GetSecondText() const;
+  void SetSecondText(const std::string& text);
+
+  // Asks for the whole message to be fetched from memory ahead of its delivery; its front should
+  // have been asked for earlier, since this reads it.
+  void Prefetch() const;
 
   // Not owned; null once either target has died.
   Entity* GetTargetEntity() const { return TargetsLive() ? m_targetEntity : nullptr; }
   EntityComponent* GetTargetComponent() const { return TargetsLive() ? m_targetComponent : nullptr; }
-  // What to do at the targets; null while the message has none.
-  TargetDelivery GetTargetDelivery() const { return m_targetDelivery; }
+  // Null while the message has no targets.
+  const TargetOperations* GetTargetOperations() const { return m_targetOperations; }
   // The entity layer defines these three.
   void SetTargetEntity(Entity* entity);
   void SetTargetComponent(EntityComponent* component);
   // Makes the component the target and gives it to the message until delivery.
   void SetComponentToAdd(EntityComponent* component);
   // Gives the component to the caller; the message no longer deletes it.
-  EntityComponent* ReleaseComponentToAdd() { return m_componentToAdd.release(); }
-
-  // The variable or function name of class 2; the file name of a class-0 sound request.
-  const std::string& GetName() const { return m_name; }
-  void SetName(const std::string& name) { m_name = name; }
-  // The component name of type 14; the text of a class-1 message.
-  const std::string& GetSecondText() const { return m_secondText; }
-  void SetSecondText(const std::string& text) { m_secondText = text; }
+  EntityComponent* ReleaseComponentToAdd() { return std::exchange(m_componentToAdd, nullptr); }
 
   PlainFunction GetPlainFunction() const { return m_plainFunction; }
   void SetPlainFunction(PlainFunction function) { m_plainFunction = function; }
 
 private:
+  // From a pool that serves every message, since they come and go by the thousand.
+  struct ReturnToPool {
+    void operator()(MessageExtras* extras) const;
+  };
+
   bool TargetsLive() const {
     return (m_targetEntity == nullptr || !m_targetEntityLife.IsOver()) &&
            (m_targetComponent == nullptr || !m_targetComponentLife.IsOver());
   }
+  MessageExtras& Extras();
 
+  // What delivery reads first, together at the front.
   int32_t m_type;
   int32_t m_timing;
   int32_t m_class;
+  uint32_t m_deliveryTick = 0;
+  Entity* m_targetEntity = nullptr;
+  EntityComponent* m_targetComponent = nullptr;
+  const TargetOperations* m_targetOperations = nullptr;
+  PlainFunction m_plainFunction = nullptr;
+  std::unique_ptr<MessageExtras, ReturnToPool> m_extras;
   float m_parm1 = 0.0f;
   float m_parm2 = 0.0f;
   int32_t m_parm3 = 0;
   int32_t m_parm4 = 0;
-  uint32_t m_deliveryTick = 0;
-  Variant m_value;
-  VariantList m_arguments;
-  Entity* m_targetEntity = nullptr;
-  EntityComponent* m_targetComponent = nullptr;
   Lifetime::Watch m_targetEntityLife;
   Lifetime::Watch m_targetComponentLife;
-  TargetDelivery m_targetDelivery = nullptr;
-  // The deleter comes with the component, from the entity layer.
-  std::unique_ptr<EntityComponent, void (*)(EntityComponent*)> m_componentToAdd{nullptr, nullptr};
   std::string m_name;
-  std::string m_secondText;
-  PlainFunction m_plainFunction = nullptr;
+  // Owned; the same as the target component while set.
+  EntityComponent* m_componentToAdd = nullptr;
 };

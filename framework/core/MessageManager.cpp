@@ -1,35 +1,34 @@
 #include "core/MessageManager.h"
 
-#include <algorithm>
 #include <utility>
+
+namespace {
+
+// How many messages ahead delivery asks for the next one to be fetched from memory.
+constexpr size_t kPrefetchDistance = 8;
+
+}  // namespace
 
 MessageManager::~MessageManager() { DeleteAllMessages(); }
 
-bool MessageManager::DueLater(const QueuedMessage& a, const QueuedMessage& b) {
-  return a.deliveryTick != b.deliveryTick ? a.deliveryTick > b.deliveryTick : a.order > b.order;
-}
-
 Message& MessageManager::Add(int32_t messageClass, int32_t type, uint32_t delayMs, int32_t timing) {
-  auto message = std::make_unique<Message>(messageClass, timing, type);
+  Message* message = m_messages.Make(messageClass, timing, type);
   message->SetDeliveryTick(delayMs + AppTickMs(timing));
-  return Push(std::move(message));
+  return Push(message);
 }
 
 Message& MessageManager::AddCall(int32_t type, uint32_t delayMs, const VariantList* arguments,
                                  int32_t timing) {
   Message& message = Add(MESSAGE_CLASS_ENTITY, type, delayMs, timing);
   if (arguments != nullptr) {
-    message.GetArguments().Assign(*arguments);
+    message.SetArguments(*arguments);
   }
   return message;
 }
 
-Message& MessageManager::Push(std::unique_ptr<Message> message) {
-  Message& pushed = *message;
-  Queue& queue = QueueFor(message->GetTiming());
-  queue.push_back(QueuedMessage{message->GetDeliveryTick(), m_nextOrder++, std::move(message)});
-  std::push_heap(queue.begin(), queue.end(), DueLater);
-  return pushed;
+Message& MessageManager::Push(Message* message) {
+  QueueFor(message->GetTiming()).Push(message, message->GetDeliveryTick());
+  return *message;
 }
 
 void MessageManager::QueueCallStaticFunction(Message::PlainFunction function, uint32_t delayMs,
@@ -66,7 +65,7 @@ void MessageManager::QueueGUIMessage(int32_t type, float parm1, float parm2, int
 }
 
 void MessageManager::QueueGUIMessageVariant(int32_t type, const Variant& value, uint32_t delayMs) {
-  Add(MESSAGE_CLASS_GUI, type, delayMs, TIMER_SYSTEM).GetValue().Replace(value);
+  Add(MESSAGE_CLASS_GUI, type, delayMs, TIMER_SYSTEM).SetValue(value);
 }
 
 void MessageManager::QueueSystemMessage(int32_t type, const std::string& text, uint32_t delayMs,
@@ -76,53 +75,49 @@ void MessageManager::QueueSystemMessage(int32_t type, const std::string& text, u
 
 void MessageManager::QueueSystemMessageVariant(int32_t type, const Variant& value, uint32_t delayMs,
                                                int32_t timing) {
-  Add(MESSAGE_CLASS_SYSTEM, type, delayMs, timing).GetValue().Replace(value);
+  Add(MESSAGE_CLASS_SYSTEM, type, delayMs, timing).SetValue(value);
 }
 
-void MessageManager::Enqueue(Message&& message) { Push(std::make_unique<Message>(std::move(message))); }
+void MessageManager::Enqueue(Message&& message) { Push(m_messages.Make(std::move(message))); }
 
-template <typename Matches>
-void MessageManager::RemoveMatching(Queue& queue, const Matches& matches) {
-  std::vector<std::unique_ptr<Message>> removed;
-  size_t kept = 0;
-  for (QueuedMessage& queued : queue) {
-    if (matches(*queued.message)) {
-      removed.push_back(std::move(queued.message));
-    } else {
-      if (&queue[kept] != &queued) {
-        queue[kept] = std::move(queued);
-      }
-      ++kept;
-    }
+void MessageManager::FreeAll(const std::vector<Message*>& messages) {
+  for (Message* message : messages) {
+    m_messages.Free(message);
   }
-  queue.resize(kept);
-  std::make_heap(queue.begin(), queue.end(), DueLater);
 }
 
 void MessageManager::DeleteMessagesByName(const std::string& name, bool gameQueue) {
-  RemoveMatching(gameQueue ? m_gameQueue : m_systemQueue,
-                 [&name](const Message& message) { return message.GetName() == name; });
+  std::vector<Message*> removed;
+  (gameQueue ? m_gameQueue : m_systemQueue)
+      .RemoveIf([&name](const Message& message) { return message.GetName() == name; }, removed);
+  FreeAll(removed);
 }
 
 void MessageManager::DropMessagesForEntity(Entity* entity) {
   const auto aimsAtEntity = [entity](const Message& message) { return message.GetTargetEntity() == entity; };
-  RemoveMatching(m_systemQueue, aimsAtEntity);
-  RemoveMatching(m_gameQueue, aimsAtEntity);
+  std::vector<Message*> removed;
+  m_systemQueue.RemoveIf(aimsAtEntity, removed);
+  m_gameQueue.RemoveIf(aimsAtEntity, removed);
+  FreeAll(removed);
 }
 
 void MessageManager::DropMessagesForComponent(EntityComponent* component) {
   const auto aimsAtComponent = [component](const Message& message) {
     return message.GetTargetComponent() == component;
   };
-  RemoveMatching(m_systemQueue, aimsAtComponent);
-  RemoveMatching(m_gameQueue, aimsAtComponent);
+  std::vector<Message*> removed;
+  m_systemQueue.RemoveIf(aimsAtComponent, removed);
+  m_gameQueue.RemoveIf(aimsAtComponent, removed);
+  FreeAll(removed);
 }
 
 void MessageManager::DeleteAllMessages() {
-  // Swapped out before the messages die, for the same reason as RemoveMatching.
-  for (Queue* queue : {&m_systemQueue, &m_gameQueue}) {
-    Queue removed;
-    removed.swap(*queue);
+  const auto all = [](const Message&) { return true; };
+  // The system-tick queue first.
+  for (DeliveryQueue* queue : {&m_systemQueue, &m_gameQueue}) {
+    std::vector<Message*> removed;
+    queue->RemoveIf(all, removed);
+    FreeAll(removed);
   }
 }
 
@@ -131,18 +126,27 @@ void MessageManager::Update() {
   DeliverDue(m_gameQueue, TIMER_GAME);
 }
 
-void MessageManager::DeliverDue(Queue& queue, int32_t timing) {
+void MessageManager::DeliverDue(DeliveryQueue& queue, int32_t timing) {
   // The head is read again after every delivery: handlers may queue (a delay of 0 lands behind the
   // messages already due, in this same update) and remove, and may even shut the application down.
-  while (!queue.empty()) {
-    if (m_applicationHandler == nullptr || queue.front().deliveryTick > AppTickMs(timing)) {
+  while (!queue.IsEmpty()) {
+    if (m_applicationHandler == nullptr || queue.FrontTick() > AppTickMs(timing)) {
       return;
     }
     // Out of the queue before delivery, so removals by its handlers never reach it.
-    std::pop_heap(queue.begin(), queue.end(), DueLater);
-    const std::unique_ptr<Message> delivered = std::move(queue.back().message);
-    queue.pop_back();
+    Message* delivered = queue.PopFront();
+    if (!queue.IsEmpty()) {
+      // In a long queue the messages are far from the cache: the front of one is asked for a few
+      // deliveries ahead, and the rest of it once the front is in.
+      if (const Message* later = queue.Peek(2 * kPrefetchDistance)) {
+        __builtin_prefetch(later);
+      }
+      if (const Message* next = queue.Peek(kPrefetchDistance)) {
+        next->Prefetch();
+      }
+    }
     Deliver(*delivered);
+    m_messages.Free(delivered);
   }
 }
 
@@ -150,10 +154,11 @@ void MessageManager::Deliver(Message& message) {
   if (message.GetClass() != MESSAGE_CLASS_ENTITY) {
     m_applicationHandler->HandleMessage(message);
   } else if (message.GetTargetComponent() != nullptr || message.GetTargetEntity() != nullptr) {
-    message.GetTargetDelivery()(message);
+    message.GetTargetOperations()->deliver(message);
   } else if (message.GetType() == MESSAGE_TYPE_CALL_STATIC_FUNCTION &&
              message.GetPlainFunction() != nullptr) {
-    message.GetPlainFunction()(&message.GetArguments());
+    VariantList arguments = message.GetArguments();
+    message.GetPlainFunction()(&arguments);
   }
   // Anything else has lost its target: dropped without a word.
 }

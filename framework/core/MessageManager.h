@@ -1,11 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/DeliveryQueue.h"
 #include "core/Message.h"
+#include "core/RecordPool.h"
 
 // Receives the system and GUI messages (classes 0 and 1): the application, which registers
 // itself with the MessageManager once it is initialised.
@@ -82,36 +83,25 @@ public:
   void Update();
 
 private:
-  struct QueuedMessage {
-    uint32_t deliveryTick = 0;
-    uint64_t order = 0;  // when it was queued: equal ticks keep this order
-    std::unique_ptr<Message> message;
-  };
-  // A binary heap with the earliest (delivery tick, order) on top. Messages live on the free
-  // store, so they never move while queued (their death hooks point at them).
-  using Queue = std::vector<QueuedMessage>;
-  // The heap's order: true when a is due after b.
-  static bool DueLater(const QueuedMessage& a, const QueuedMessage& b);
-
-  Queue& QueueFor(int32_t timing) { return timing == TIMER_GAME ? m_gameQueue : m_systemQueue; }
+  DeliveryQueue& QueueFor(int32_t timing) { return timing == TIMER_GAME ? m_gameQueue : m_systemQueue; }
   // A new message in the queue of its timing, due after the delay.
   Message& Add(int32_t messageClass, int32_t type, uint32_t delayMs, int32_t timing);
   // A new class-2 message as Add, carrying a copy of the arguments when given.
   Message& AddCall(int32_t type, uint32_t delayMs, const VariantList* arguments, int32_t timing);
-  Message& Push(std::unique_ptr<Message> message);
+  Message& Push(Message* message);
   // Delivers the due messages of one queue against the current tick of its clock.
-  void DeliverDue(Queue& queue, int32_t timing);
-  // Removes the messages that match from a queue; they are destroyed after the scan, since
-  // destroying one may run handlers that touch the queues.
-  template <typename Matches>
-  static void RemoveMatching(Queue& queue, const Matches& matches);
+  void DeliverDue(DeliveryQueue& queue, int32_t timing);
+  // Destroys messages taken out of the queues; only then, since destroying one may run handlers
+  // that touch the queues.
+  void FreeAll(const std::vector<Message*>& messages);
 
   // Classes 0 and 1 go to the application; class 2 to its targets, or its plain function.
   void Deliver(Message& message);
 
-  Queue m_gameQueue;
-  Queue m_systemQueue;
-  uint64_t m_nextOrder = 0;
+  // Where the queued messages live; declared first, so that it outlives them.
+  RecordPool<Message> m_messages;
+  DeliveryQueue m_gameQueue;
+  DeliveryQueue m_systemQueue;
   MessageHandler* m_applicationHandler = nullptr;
 };
 

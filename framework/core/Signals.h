@@ -1,10 +1,10 @@
 #pragma once
 
-#include <boost/signals2/signal.hpp>
+#include "core/Signal.h"
 
 class VariantList;
 
 // The signal behind every named function; handlers may read and write the list.
-using VariantListSignal = boost::signals2::signal<void(VariantList*)>;
+using VariantListSignal = Signal<void(VariantList*)>;
 
-using VoidSignal = boost::signals2::signal<void()>;
+using VoidSignal = Signal<void()>;

@@ -45,12 +45,8 @@ uint32_t VariantKindSize(uint32_t kind) {
   }
 }
 
-Variant::Variant(const Variant& other)
-    : m_kind(other.m_kind), m_pointer(other.m_pointer), m_value(other.m_value), m_text(other.m_text) {}
-
-Variant::~Variant() {
+void Variant::EndListening() {
   if (m_changeSignal) {
-    // A running emission holds the signal; its listeners still to come must not get this Variant.
     m_changeSignal->disconnect_all_slots();
   }
   if (m_destroyedWhileFiring) {
@@ -178,7 +174,7 @@ void Variant::Replace(const Variant& other) {
 
 VariantChangeSignal& Variant::ChangeSignal() {
   if (!m_changeSignal) {
-    m_changeSignal = std::make_shared<VariantChangeSignal>();
+    m_changeSignal = std::make_unique<VariantChangeSignal>();
   }
   return *m_changeSignal;
 }
@@ -196,11 +192,10 @@ bool Variant::FireChanged() {
     return true;
   }
   // A listener may reset the signal or destroy this Variant (say, by deleting the entity that
-  // owns it); the emission keeps the signal, and the flag tells the caller to stop.
-  const std::shared_ptr<VariantChangeSignal> signal = m_changeSignal;
+  // owns it); the signal outlives the emission, and the flag tells the caller to stop.
   bool destroyed = false;
   bool* const enclosingFlag = std::exchange(m_destroyedWhileFiring, &destroyed);
-  (*signal)(this);
+  (*m_changeSignal)(this);
   if (destroyed) {
     if (enclosingFlag) {
       *enclosingFlag = true;

@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include <boost/signals2/signal.hpp>
-
 #include "core/Rect.h"
+#include "core/Signal.h"
 #include "core/Vec2.h"
 #include "core/Vec3.h"
 
@@ -34,7 +33,7 @@ uint32_t VariantKindSize(uint32_t kind);
 
 // Fired with the changed Variant. Any callable may listen; to make one Variant follow another:
 //   source.ChangeSignal().connect([&follower](Variant* v) { follower.Assign(*v); });
-using VariantChangeSignal = boost::signals2::signal<void(Variant*)>;
+using VariantChangeSignal = Signal<void(Variant*)>;
 
 // The framework's one typed value: a kind, a value of that kind, and a change signal that is
 // created the first time somebody asks for it.
@@ -42,9 +41,17 @@ class Variant {
 public:
   Variant() = default;
   // Copies kind, pointer, value and text; the copy has no signal of its own.
-  Variant(const Variant& other);
+  Variant(const Variant& other) : m_kind(other.m_kind), m_pointer(other.m_pointer), m_value(other.m_value) {
+    if (!other.m_text.empty()) {
+      m_text = other.m_text;
+    }
+  }
   Variant& operator=(const Variant&) = delete;
-  ~Variant();
+  ~Variant() {
+    if (m_changeSignal || m_destroyedWhileFiring) {
+      EndListening();
+    }
+  }
 
   explicit Variant(float value) { SetFloat(value); }
   explicit Variant(const std::string& value) { SetText(value); }
@@ -144,6 +151,8 @@ private:
 
   template <typename T>
   T& ValueAs(uint32_t kind, T& member);
+  // Before destruction: listeners still to come in a running emission must not get this Variant.
+  void EndListening();
   // False when a listener destroyed this Variant: the caller must not touch it again.
   bool FireChanged();
 
@@ -151,6 +160,6 @@ private:
   void* m_pointer = nullptr;
   Value m_value;
   std::string m_text;
-  std::shared_ptr<VariantChangeSignal> m_changeSignal;
+  std::unique_ptr<VariantChangeSignal> m_changeSignal;
   bool* m_destroyedWhileFiring = nullptr;
 };

@@ -57,34 +57,6 @@ int VariantDB::RemoveVarsByPrefix(const std::string& prefix) {
   return removed;
 }
 
-std::shared_ptr<VariantListSignal>& VariantDB::FunctionSlot(const std::string& name) {
-  std::shared_ptr<VariantListSignal>& slot = m_functions[name];
-  if (!slot) {
-    slot = std::make_shared<VariantListSignal>();
-  }
-  return slot;
-}
-
-VariantListSignal* VariantDB::FunctionByName(const std::string& name) { return FunctionSlot(name).get(); }
-
-VariantListSignal* VariantDB::FindFunction(const std::string& name) {
-  const auto found = m_functions.find(name);
-  return found == m_functions.end() ? nullptr : found->second.get();
-}
-
-void VariantDB::CallFunction(const std::string& name, VariantList* arguments) {
-  const std::shared_ptr<VariantListSignal> function = FunctionSlot(name);
-  (*function)(arguments);
-}
-
-void VariantDB::CallFunctionIfPresent(const std::string& name, VariantList* arguments) {
-  const auto found = m_functions.find(name);
-  if (found != m_functions.end()) {
-    const std::shared_ptr<VariantListSignal> function = found->second;
-    (*function)(arguments);
-  }
-}
-
 void VariantDB::RewindVarCursor() { m_cursor = m_variables.begin(); }
 
 Variant* VariantDB::NextVarAtCursor(std::string& name) {

@@ -7,7 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/Signals.h"
+#include "core/FunctionTable.h"
+#include "core/NameKey.h"
 #include "core/Variant.h"
 
 // A name-keyed store of variables (owned Variants) and functions (owned VariantListSignals).
@@ -31,16 +32,20 @@ public:
   // Removes every variable whose name begins with the prefix (an empty prefix removes all).
   int RemoveVarsByPrefix(const std::string& prefix);
 
-  // The named function, created without slots when absent. Never null.
-  VariantListSignal* FunctionByName(const std::string& name);
-  VariantListSignal* FindFunction(const std::string& name);
-  // The two calls below keep the function alive until it returns, even when a handler destroys
-  // this store (an entity that deletes itself from its own "OnDelete"); fire through them rather
-  // than through the pointers above wherever a handler may delete the store's owner.
-  // Fires the named function, created without slots when absent.
-  void CallFunction(const std::string& name, VariantList* arguments);
+  // The named function, created without handlers when absent. Never null.
+  VariantListSignal* FunctionByName(const NameKey& name) { return &m_functions.FindOrAdd(name); }
+  VariantListSignal* FindFunction(const NameKey& name) const { return m_functions.Find(name); }
+  // A handler may destroy this store (an entity that deletes itself from its own "OnDelete"):
+  // the call then goes on with the handlers still connected, those of the dead owner's
+  // components having ended with them.
+  // Fires the named function, created without handlers when absent.
+  void CallFunction(const NameKey& name, VariantList* arguments) { (*FunctionByName(name))(arguments); }
   // Fires the named function when it exists; never creates it.
-  void CallFunctionIfPresent(const std::string& name, VariantList* arguments);
+  void CallFunctionIfPresent(const NameKey& name, VariantList* arguments) {
+    if (VariantListSignal* function = FindFunction(name)) {
+      (*function)(arguments);
+    }
+  }
 
   // Enumeration of the variables in no particular order; one enumeration at a time, and the
   // store must not change meanwhile. At the end NextVarAtCursor returns null and rewinds.
@@ -76,9 +81,7 @@ public:
 private:
   using VariableMap = std::unordered_map<std::string, std::unique_ptr<Variant>>;
 
-  std::shared_ptr<VariantListSignal>& FunctionSlot(const std::string& name);
-
   VariableMap m_variables;
-  std::unordered_map<std::string, std::shared_ptr<VariantListSignal>> m_functions;
+  FunctionTable m_functions;
   VariableMap::iterator m_cursor = m_variables.begin();
 };

@@ -5,10 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include <boost/signals2/signal.hpp>
-
 #include "core/ConnectionTracker.h"
 #include "core/Lifetime.h"
+#include "core/Signal.h"
 #include "core/VariantDB.h"
 #include "core/Vec2.h"
 #include "entity/EntityComponent.h"
@@ -67,7 +66,7 @@ using DeliveryCollector = std::vector<DeliveryTarget>;
 // until it arrives the entity stays in the tree but FindEntity no longer finds it.
 class Entity : public ConnectionTracker {
 public:
-  using DestroySignal = boost::signals2::signal<void(Entity*)>;
+  using DestroySignal = Signal<void(Entity*)>;
 
   Entity() : Entity(std::string()) {}
   explicit Entity(std::string name);
@@ -93,7 +92,7 @@ public:
   Variant* GetVarWithDefault(const std::string& name, const Variant& defaultValue) {
     return m_variables.VarByNameOrDefault(name, defaultValue);
   }
-  VariantListSignal* GetFunction(const std::string& name) { return m_variables.FunctionByName(name); }
+  VariantListSignal* GetFunction(const NameKey& name) { return m_variables.FunctionByName(name); }
 
   int32_t GetGuiKind() const { return m_guiKind; }
   void SetGuiKind(int32_t kind) { m_guiKind = kind; }
@@ -194,7 +193,7 @@ private:
   VariantDB m_variables;
   Entity* m_parent = nullptr;
   bool m_taggedForDeletion = false;
-  boost::signals2::scoped_connection m_recreateConnection;
+  ScopedConnection m_recreateConnection;
   bool m_recreateFunctionConnected = false;
   int32_t m_guiKind = ENTITY_GUI_KIND_NONE;
   int32_t m_filterCount = 0;

@@ -1,5 +1,7 @@
 #include "entity/EntityComponent.h"
 
+#include <utility>
+
 #include "core/VariantList.h"
 #include "entity/Entity.h"
 
@@ -24,12 +26,10 @@ void EntityComponent::OnRemove() {
   }
 }
 
-boost::signals2::connection EntityComponent::ConnectToOwnerFunction(
-    const std::string& name, const VariantListSignal::slot_type& handler) {
-  return Connect(*m_parent->GetFunction(name), handler);
+Connection EntityComponent::ConnectToOwnerFunction(const NameKey& name, VariantListSignal::Handler handler) {
+  return Connect(*m_parent->GetFunction(name), std::move(handler));
 }
 
-boost::signals2::connection EntityComponent::ConnectToFunction(const std::string& name,
-                                                               const VariantListSignal::slot_type& handler) {
-  return Connect(*GetFunction(name), handler);
+Connection EntityComponent::ConnectToFunction(const NameKey& name, VariantListSignal::Handler handler) {
+  return Connect(*GetFunction(name), std::move(handler));
 }

@@ -50,14 +50,12 @@ public:
   Variant* GetVarWithDefault(const std::string& name, const Variant& defaultValue) {
     return m_variables.VarByNameOrDefault(name, defaultValue);
   }
-  VariantListSignal* GetFunction(const std::string& name) { return m_variables.FunctionByName(name); }
+  VariantListSignal* GetFunction(const NameKey& name) { return m_variables.FunctionByName(name); }
 
   // Connects a handler to the owner's named function, creating it when absent.
-  boost::signals2::connection ConnectToOwnerFunction(const std::string& name,
-                                                     const VariantListSignal::slot_type& handler);
+  Connection ConnectToOwnerFunction(const NameKey& name, VariantListSignal::Handler handler);
   // Connects a handler to the component's own named function, creating it when absent.
-  boost::signals2::connection ConnectToFunction(const std::string& name,
-                                                const VariantListSignal::slot_type& handler);
+  Connection ConnectToFunction(const NameKey& name, VariantListSignal::Handler handler);
 
 private:
   Lifetime m_lifetime;

@@ -4,6 +4,7 @@
 
 #include "app/ErrorReport.h"
 #include "core/Alignment.h"
+#include "core/NameKey.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
 
@@ -54,7 +55,7 @@ void WalkFrom(Entity* entity, const Visit& visit) {
   VisitAndPop(at, at + 1, visit);
 }
 
-void CallRecursively(size_t at, const std::string& name, VariantList* arguments) {
+void CallRecursively(size_t at, const NameKey& name, VariantList* arguments) {
   std::vector<WalkEntry>& stack = WalkStack();
   Entity* entity = stack[at].entity;
   entity->GetVariables().CallFunctionIfPresent(name, arguments);
@@ -67,6 +68,8 @@ void CallRecursively(size_t at, const std::string& name, VariantList* arguments)
 
 struct Delivery {
   const std::string& name;
+  // The name hashed once for the whole walk.
+  NameKey key;
   VariantList& list;
   const std::string& varName;
   int index;
@@ -134,7 +137,7 @@ void DeliverAt(size_t at, const Delivery& delivery) {
   if (delivery.collector != nullptr) {
     delivery.collector->push_back({entity, stack[at].life, position});
   } else {
-    entity->GetVariables().CallFunctionIfPresent(delivery.name, &list);
+    entity->GetVariables().CallFunctionIfPresent(delivery.key, &list);
     if (!alive()) {
       list[delivery.index].SetVec2(given);
       return;
@@ -158,13 +161,14 @@ void DeliverAt(size_t at, const Delivery& delivery) {
 }  // namespace
 
 void Entity::CallFunctionRecursively(const std::string& name, VariantList* arguments) {
-  WalkFrom(this, [&](size_t at) { CallRecursively(at, name, arguments); });
+  const NameKey key(name);
+  WalkFrom(this, [&](size_t at) { CallRecursively(at, key, arguments); });
 }
 
 void CallFunctionRecursivelyWithUpdatedVar(Entity* entity, const std::string& name, VariantList* arguments,
                                            const std::string& varName, int index, DeliveryOp op,
                                            DeliveryCollector* collector) {
-  const Delivery delivery{name, *arguments, varName, index, op, collector};
+  const Delivery delivery{name, NameKey(name), *arguments, varName, index, op, collector};
   WalkFrom(entity, [&](size_t at) { DeliverAt(at, delivery); });
 }
 
@@ -175,10 +179,11 @@ void Entity::CallFunctionRecursivelyWithUpdatedVarInReverse(const std::string& n
   CallFunctionRecursivelyWithUpdatedVar(this, name, arguments, varName, index, op, &reached);
   Variant& item = (*arguments)[index];
   const Vec2 given = item.GetVec2();
+  const NameKey key(name);
   for (auto target = reached.rbegin(); target != reached.rend(); ++target) {
     if (!target->life.IsOver()) {
       item.SetVec2(target->position);
-      target->entity->GetVariables().CallFunctionIfPresent(name, arguments);
+      target->entity->GetVariables().CallFunctionIfPresent(key, arguments);
     }
   }
   item.SetVec2(given);

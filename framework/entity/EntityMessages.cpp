@@ -1,6 +1,8 @@
 // The entity half of timed messages: the MessageManager's senders that aim at entities and
 // components, the targets of a Message, and what a delivered message does to them. Declared in
 // core/Message.h and core/MessageManager.h; the queue itself never touches an entity.
+#include <utility>
+
 #include "app/ErrorReport.h"
 #include "app/LogMessage.h"
 #include "core/MessageManager.h"
@@ -12,9 +14,11 @@ namespace {
 void DeliverToComponent(Message& message, EntityComponent* component) {
   switch (message.GetType()) {
     case MESSAGE_TYPE_SET_VARIABLE: component->GetVar(message.GetName())->Assign(message.GetValue()); break;
-    case MESSAGE_TYPE_CALL_FUNCTION:
-      component->GetVariables().CallFunctionIfPresent(message.GetName(), &message.GetArguments());
+    case MESSAGE_TYPE_CALL_FUNCTION: {
+      VariantList arguments = message.GetArguments();
+      component->GetVariables().CallFunctionIfPresent(message.GetName(), &arguments);
       break;
+    }
     case MESSAGE_TYPE_ADD_COMPONENT:
       if (Entity* entity = message.GetTargetEntity()) {
         // The entity owns it from here on.
@@ -29,12 +33,15 @@ void DeliverToComponent(Message& message, EntityComponent* component) {
 void DeliverToEntity(Message& message, Entity* entity) {
   switch (message.GetType()) {
     case MESSAGE_TYPE_SET_VARIABLE: entity->GetVar(message.GetName())->Assign(message.GetValue()); break;
-    case MESSAGE_TYPE_CALL_FUNCTION:
-      entity->GetVariables().CallFunction(message.GetName(), &message.GetArguments());
+    case MESSAGE_TYPE_CALL_FUNCTION: {
+      VariantList arguments = message.GetArguments();
+      entity->GetVariables().CallFunction(message.GetName(), &arguments);
       break;
+    }
     case MESSAGE_TYPE_CALL_COMPONENT_FUNCTION_BY_NAME:
       if (EntityComponent* component = entity->FindComponent(message.GetSecondText())) {
-        component->GetVariables().CallFunction(message.GetName(), &message.GetArguments());
+        VariantList arguments = message.GetArguments();
+        component->GetVariables().CallFunction(message.GetName(), &arguments);
       } else {
         LogMessage("Warning: Entity %s doesn't have a component named %s to call %s on",
                    entity->GetName().c_str(), message.GetSecondText().c_str(), message.GetName().c_str());
@@ -55,22 +62,24 @@ void DeliverToTargets(Message& message) {
 
 void DeleteComponent(EntityComponent* component) { delete component; }
 
+constexpr Message::TargetOperations kTargetOperations = {&DeliverToTargets, &DeleteComponent};
+
 }  // namespace
 
 void Message::SetTargetEntity(Entity* entity) {
   m_targetEntity = entity;
   m_targetEntityLife = entity != nullptr ? entity->GetLifetime().MakeWatch() : Lifetime::Watch();
-  m_targetDelivery = &DeliverToTargets;
+  m_targetOperations = &kTargetOperations;
 }
 
 void Message::SetTargetComponent(EntityComponent* component) {
   m_targetComponent = component;
   m_targetComponentLife = component != nullptr ? component->GetLifetime().MakeWatch() : Lifetime::Watch();
-  m_targetDelivery = &DeliverToTargets;
+  m_targetOperations = &kTargetOperations;
 }
 
 void Message::SetComponentToAdd(EntityComponent* component) {
-  m_componentToAdd = {component, &DeleteComponent};
+  delete std::exchange(m_componentToAdd, component);
   SetTargetComponent(component);
 }
 
@@ -79,7 +88,7 @@ void MessageManager::QueueSetEntityVariable(Entity* entity, uint32_t delayMs, co
   Message& message = Add(MESSAGE_CLASS_ENTITY, MESSAGE_TYPE_SET_VARIABLE, delayMs, timing);
   message.SetTargetEntity(entity);
   message.SetName(name);
-  message.GetValue().Replace(value);
+  message.SetValue(value);
 }
 
 void MessageManager::QueueSetComponentVariable(EntityComponent* component, uint32_t delayMs,
@@ -88,7 +97,7 @@ void MessageManager::QueueSetComponentVariable(EntityComponent* component, uint3
   Message& message = Add(MESSAGE_CLASS_ENTITY, MESSAGE_TYPE_SET_VARIABLE, delayMs, timing);
   message.SetTargetComponent(component);
   message.SetName(name);
-  message.GetValue().Replace(value);
+  message.SetValue(value);
 }
 
 void MessageManager::QueueCallEntityFunction(Entity* entity, uint32_t delayMs, const std::string& name,

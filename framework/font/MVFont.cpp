@@ -277,6 +277,13 @@ void MVFont::DrawByteText(float x, float y, const std::string& text, float scale
             batcher != nullptr ? *batcher : GetGlobalBatcher(), false);
 }
 
+void MVFont::DrawTextInColor(float x, float y, const std::string& text, float scale, PackedColor color,
+                             MVFontColorStack* stack, RenderBatcher* batcher) {
+  const std::u16string units = Utf8ToWide(text);
+  DrawUnits(x, y, units.data(), units.size(), scale, color, stack,
+            batcher != nullptr ? *batcher : GetGlobalBatcher(), false);
+}
+
 Vec2 MVFont::AnchorOffset(const std::string& text, uint32_t alignment, float scale) const {
   return alignment != ALIGNMENT_UPPER_LEFT ? AlignmentOffset(MeasureTextSize(text, scale), alignment)
                                            : Vec2();

@@ -7,10 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include <boost/signals2/connection.hpp>
-
 #include "core/Color.h"
 #include "core/Rect.h"
+#include "core/Signal.h"
 #include "core/Vec2.h"
 #include "font/MvfontFile.h"
 #include "graphics/RectI.h"
@@ -69,6 +68,10 @@ public:
   void DrawByteText(float x, float y, const std::string& text, float scale = 1,
                     PackedColor color = 0xFFFFFFFF, MVFontColorStack* stack = nullptr,
                     RenderBatcher* batcher = nullptr);
+  // UTF-8 decoded as DrawText decodes it, every glyph in the draw colour as DrawByteText draws
+  // it (a shadow under markup text). Without a batcher the quads wait in the global batcher.
+  void DrawTextInColor(float x, float y, const std::string& text, float scale, PackedColor color,
+                       MVFontColorStack* stack = nullptr, RenderBatcher* batcher = nullptr);
   // As DrawText and DrawByteText with (x, y) the alignment's anchor of the measured text.
   void DrawTextAligned(float x, float y, const std::string& text, uint32_t alignment, float scale,
                        PackedColor color, MVFontColorStack* stack, RenderBatcher* batcher);
@@ -176,5 +179,5 @@ private:
   std::vector<std::pair<uint32_t, int8_t>> m_kerning;
   std::string m_fileName;
   bool m_addBasePath = true;
-  boost::signals2::scoped_connection m_reloadConnection;
+  ScopedConnection m_reloadConnection;
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "graphics/RenderDevice.h"
 #include "graphics/RenderStacks.h"
@@ -46,13 +47,13 @@ void RenderBatcher::AddTexturedQuad(Surface* surface, const Rect& dst, const Rec
 
   const Vertex upperLeftCorner = {d.left, d.top, 0, upperLeft.x, upperLeft.y, {c1, c2, c3, alpha}};
   const Vertex lowerRightCorner = {d.right, d.bottom, 0, lowerRight.x, lowerRight.y, {c1, c2, c3, alpha}};
+  const Vertex quad[6] = {
+      upperLeftCorner,  {d.right, d.top, 0, lowerRight.x, upperLeft.y, {c1, c2, c3, alpha}},
+      lowerRightCorner, upperLeftCorner,
+      lowerRightCorner, {d.left, d.bottom, 0, upperLeft.x, lowerRight.y, {c1, c2, c3, alpha}}};
+  // One append of the whole quad: a single capacity check and no zero-filling.
   const size_t first = m_vertices.size();
-  m_vertices.push_back(upperLeftCorner);
-  m_vertices.push_back({d.right, d.top, 0, lowerRight.x, upperLeft.y, {c1, c2, c3, alpha}});
-  m_vertices.push_back(lowerRightCorner);
-  m_vertices.push_back(upperLeftCorner);
-  m_vertices.push_back(lowerRightCorner);
-  m_vertices.push_back({d.left, d.bottom, 0, upperLeft.x, lowerRight.y, {c1, c2, c3, alpha}});
+  m_vertices.insert(m_vertices.end(), std::begin(quad), std::end(quad));
   if (m_weldMode && first > 0) {
     WeldCorners(first);
   }
@@ -88,7 +89,7 @@ void RenderBatcher::WeldCorners(size_t firstNew) {
   quad[3].z = quad[0].z;
 }
 
-void RenderBatcher::SubmitBatches(int32_t mode, int64_t state) {
+void RenderBatcher::SubmitBatches(int32_t mode, int64_t state, const Mat4& model) {
   if (mode == SUBMIT_DRAW_AND_CLEAR || mode == SUBMIT_UPLOAD_ONLY) {
     if (m_batches.empty()) {
       return;
@@ -115,7 +116,7 @@ void RenderBatcher::SubmitBatches(int32_t mode, int64_t state) {
         const uint64_t bits =
             state == kBatchState ? batch.surface->GetBlendState(unused) : static_cast<uint64_t>(state);
         gpu::SetState(bits | kBatchWrites);
-        gpu::SetTransform(Mat4::Identity());
+        gpu::SetTransform(model);
         gpu::SetVertexBuffer(m_uploaded, start, count);
         SubmitWithProgram(GetShaderProgram(ShaderProgram::VertexColoredTexture));
       }

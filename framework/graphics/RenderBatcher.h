@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Color.h"
+#include "core/Mat4.h"
 #include "core/Rect.h"
 #include "graphics/gpu/Gpu.h"
 
@@ -54,8 +55,9 @@ public:
   // the position of the last earlier vertex closer than 16 x GetWorldWeldScale().
   void AddTexturedQuad(Surface* surface, const Rect& dst, const Rect& src, PackedColor color);
   // mode: a SubmitMode. state: the render state of every batch's draw (write masks and
-  // triangle list are added), or kBatchState.
-  void SubmitBatches(int32_t mode, int64_t state);
+  // triangle list are added), or kBatchState. model: the model transform of every batch's draw
+  // (a turned text).
+  void SubmitBatches(int32_t mode, int64_t state, const Mat4& model = Mat4::Identity());
 
   // Weld mode serves geometry of one texture: while it is on a quad of another surface starts
   // no batch of its own (its vertices are drawn only where the first batch's count reaches).

@@ -144,10 +144,9 @@ void SetColorTransformMatrix(const Mat4& matrix) { g_device.colorTransform = mat
 
 const Mat4& GetColorTransformMatrix() { return g_device.colorTransform; }
 
-void SetDrawRotation(float degrees, const Vec2& centre) {
+Mat4 MakeDrawRotation(float degrees, const Vec2& centre) {
   if (degrees == 0) {
-    gpu::SetTransform(Mat4::Identity());
-    return;
+    return Mat4::Identity();
   }
   // Translation(centre) x Rotation x Translation(-centre); Multiply(r, A, B) gives B A.
   const Mat4 rotation = Mat4::Rotation(MakeAngle(degrees, kAngleDegrees), 0, 0, 1, false);
@@ -155,7 +154,11 @@ void SetDrawRotation(float degrees, const Vec2& centre) {
   Mat4 model;
   Mat4::Multiply(aroundOrigin, Mat4::Translation(-centre.x, -centre.y, 0), rotation);
   Mat4::Multiply(model, aroundOrigin, Mat4::Translation(centre.x, centre.y, 0));
-  gpu::SetTransform(model);
+  return model;
+}
+
+void SetDrawRotation(float degrees, const Vec2& centre) {
+  gpu::SetTransform(MakeDrawRotation(degrees, centre));
 }
 
 float GetOrientationDegrees() {

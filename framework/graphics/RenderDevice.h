@@ -66,8 +66,10 @@ void SetBrightnessUniform(float brightness);
 void SetColorTransformMatrix(const Mat4& matrix);
 const Mat4& GetColorTransformMatrix();
 
-// The model transform of the next draw: turns it by degrees about centre, clockwise on the
-// screen for positive degrees; identity for exactly 0.
+// The model transform that turns by degrees about centre, clockwise on the screen for positive
+// degrees; identity for exactly 0.
+Mat4 MakeDrawRotation(float degrees, const Vec2& centre);
+// Makes it the model transform of the next draw.
 void SetDrawRotation(float degrees, const Vec2& centre);
 // The turn of the screen orientation: 180 for 2, -90 for 3, 90 for 4, else 0.
 float GetOrientationDegrees();

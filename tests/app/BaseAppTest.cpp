@@ -314,7 +314,7 @@ TEST(BaseAppInput, EachEventFillsItsListAndFiresItsSignal) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     int fired = 0;
-    boost::signals2::scoped_connection connection = (app.*c.signal)().connect([&](VariantList* list) {
+    ScopedConnection connection = (app.*c.signal)().connect([&](VariantList* list) {
       ++fired;
       c.check(*list);
       for (int i = 4; i < VariantList::kSize; ++i) {

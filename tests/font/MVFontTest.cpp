@@ -112,6 +112,10 @@ TEST_F(FontTest, MarkupPicksTheColoursOfItsCodes) {
   font.DrawByteText(0, 0, "a`1b", 1, 0x336699FF, nullptr, &batcher);
   EXPECT_EQ(ColorsOf(batcher), (std::vector<PackedColor>{0x336699FF, 0x336699FF}))
       << "byte text consumes the markup and draws in its own colour";
+  batcher = RenderBatcher();
+  font.DrawTextInColor(0, 0, "a`1\xC3\xA9", 1, 0x336699FF, nullptr, &batcher);
+  EXPECT_EQ(ColorsOf(batcher), (std::vector<PackedColor>{0x336699FF, 0x336699FF}))
+      << "UTF-8 in one colour: one glyph for the two-byte letter";
 
   MVFontColorStack stack;
   font.ApplyColorMarkup("`1a`2b``", kWhite, stack);

@@ -1,5 +1,11 @@
 #include "support/FontFixture.h"
 
+#include <gtest/gtest.h>
+
+#include "app/BaseApp.h"
+#include "app/GameServices.h"
+#include "font/MVFont.h"
+#include "support/FixtureFile.h"
 #include "support/TextureFixture.h"
 
 namespace {
@@ -41,4 +47,13 @@ FontFileContents BoxFontWithoutSpace() {
 
 MVFontGlyph& GlyphOf(FontFileContents& font, uint32_t code) {
   return font.glyphs.at(code - static_cast<uint32_t>(font.firstCode));
+}
+
+void LoadBoxFontsIntoApp() {
+  FontFileContents font = BoxFont();
+  for (int32_t slot = 0; slot < 2; ++slot) {
+    const FixtureFile file(FixturePath("app_font.mvfont"), WriteMvfont(font));
+    ASSERT_TRUE(GetApp()->GetFont(slot)->LoadFromFile(file.Path(), false));
+    font.lineHeight = static_cast<int16_t>(font.lineHeight * 2);
+  }
 }

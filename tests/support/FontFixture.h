@@ -27,3 +27,7 @@ FontFileContents BoxFontWithoutSpace();
 
 // The glyph of the code in a font made by the writer.
 MVFontGlyph& GlyphOf(FontFileContents& font, uint32_t code);
+
+// Loads the box font into the application's font 0 and, with twice its line height, into font 1,
+// as the GUI construction kit's tests need them (the render device must be up).
+void LoadBoxFontsIntoApp();

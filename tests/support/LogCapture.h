@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include <boost/signals2/connection.hpp>
+#include "core/Signal.h"
 
 // Records every line logged while it lives (through the test application's console).
 class LogCapture {
@@ -16,5 +16,5 @@ public:
 
 private:
   std::vector<std::string> m_lines;
-  boost::signals2::scoped_connection m_connection;
+  ScopedConnection m_connection;
 };

@@ -1,10 +1,13 @@
 #include "support/TestApp.h"
 
+#include <memory>
+
 #include "app/GameServices.h"
 #include "app/SaveFolder.h"
 #include "audio/AudioManager.h"
 #include "core/MessageManager.h"
 #include "graphics/RenderBatcher.h"
+#include "input/GamepadManager.h"
 #include "support/TestClock.h"
 
 namespace {
@@ -14,6 +17,7 @@ std::string g_appName = "CorvelTests";
 AudioManager* g_audioManager = nullptr;
 std::function<void(int32_t)> g_networkClient;
 float g_worldWeldScale = 1;
+std::unique_ptr<GamepadManager> g_gamepadManager;
 
 void RecordHook(const std::string& call) { AppHookCalls().push_back(call); }
 
@@ -154,6 +158,15 @@ MessageManager* GetMessageManager() {
   static MessageManager manager;
   return &manager;
 }
+
+GamepadManager* GetGamepadManager() {
+  if (g_gamepadManager == nullptr) {
+    g_gamepadManager = std::make_unique<GamepadManager>();
+  }
+  return g_gamepadManager.get();
+}
+
+void ResetTestGamepadManager() { g_gamepadManager.reset(); }
 
 void GameFrameHook() {
   if (g_app != nullptr) {

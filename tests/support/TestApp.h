@@ -84,6 +84,10 @@ void SetTestAudioManager(AudioManager* manager);
 // The world view scale that GetWorldWeldScale answers with; 1 by default.
 void SetTestWorldWeldScale(float scale);
 
+// Deletes the GamepadManager that GetGamepadManager answers with, with its providers and pads;
+// the next call makes a new one.
+void ResetTestGamepadManager();
+
 // Gives the test programs a network client whose display-change operation calls the function;
 // an empty function means no client.
 void SetTestNetworkClient(std::function<void(int32_t)> displayChanged);

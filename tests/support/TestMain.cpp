@@ -32,6 +32,7 @@ class HarnessReset : public ::testing::EmptyTestEventListener {
     ResetPlatformState();
     ResetGraphicsState();
     ShutdownTestApp();
+    ResetTestGamepadManager();
     AppHookCalls().clear();
     SetTestAudioManager(nullptr);
     UseNoAudioDevice();

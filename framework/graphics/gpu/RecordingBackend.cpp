@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 
 #include "graphics/gpu/Backend.h"
 
@@ -90,6 +91,10 @@ public:
     draw.model = call.model;
     draw.layout = *call.layout;
     draw.vertexCount = call.vertexCount;
+    if (!m_spareVertexStorage.empty()) {
+      draw.vertices = std::move(m_spareVertexStorage.back());
+      m_spareVertexStorage.pop_back();
+    }
     draw.vertices.assign(call.vertices, call.vertices + size_t{call.vertexCount} * call.layout->GetStride());
     if (call.indices != nullptr) {
       draw.indices.assign(call.indices, call.indices + call.indexCount);
@@ -114,6 +119,13 @@ public:
   void Frame() override {
     // Swapped rather than moved, so that the next frame reuses the storage of the one before.
     std::swap(m_previousDraws, m_draws);
+    // The vertex storage of old records is reused by the next records: reallocating it
+    // every frame would cost more than the recording itself.
+    for (RecordedDraw& draw : m_draws) {
+      if (draw.vertices.capacity() != 0) {
+        m_spareVertexStorage.push_back(std::move(draw.vertices));
+      }
+    }
     m_draws.clear();
     ++m_frame;
   }
@@ -128,6 +140,7 @@ public:
 private:
   std::vector<RecordedDraw> m_draws;
   std::vector<RecordedDraw> m_previousDraws;
+  std::vector<std::vector<uint8_t>> m_spareVertexStorage;
   std::unordered_map<uint16_t, RecordedTexture> m_textures;
   uint32_t m_frame = 0;
 };

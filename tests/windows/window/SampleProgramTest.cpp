@@ -1,14 +1,18 @@
-// The sample program (source/) run as a child process: it opens its window, keeps its settings
-// in "save.dat", clicks its buttons with a sound, logs the faked answer of a purchase and ends
-// through its window's close message. Its save folder is the one of the build's own wine prefix.
-// One run does it all: runs side by side would share the save folder.
+// The sample program (source/) run as a child process: it opens its window, shows its scene,
+// keeps its settings in "save.dat", clicks a button, opens DirectInput (wine attaches no controllers), steers
+// its arcade input with the arrow keys, logs the faked answer of a purchase and ends through its window's
+// close message. Its save folder is the one of the build's own wine prefix. One run does it all: runs side by
+// side would share the save folder.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "core/VariantDB.h"
 #include "platform/FileSystem.h"
@@ -19,12 +23,6 @@ constexpr DWORD kStartTimeoutMs = 60000;
 constexpr DWORD kExitTimeoutMs = 30000;
 // The faked answer of a purchase comes three seconds after it starts.
 constexpr DWORD kPurchaseAnswerTimeoutMs = 15000;
-constexpr DWORD kClickTimeoutMs = 10000;
-// The first of the sample's buttons: its box's top-left corner and size in client pixels.
-constexpr int kButtonLeft = 16;
-constexpr int kButtonTop = 180;
-constexpr int kButtonWidth = 200;
-constexpr int kButtonHeight = 44;
 
 struct WindowSearch {
   DWORD processId;
@@ -69,15 +67,107 @@ bool FileComesToHold(const std::string& path, const std::string& text, DWORD tim
   return false;
 }
 
+// The window's client area as the screen shows it (the desktop's pixels, which hold what OpenGL
+// presented), rows from the top.
+class ClientPixels {
+public:
+  explicit ClientPixels(HWND window) {
+    RECT client = {};
+    GetClientRect(window, &client);
+    POINT origin = {0, 0};
+    ClientToScreen(window, &origin);
+    m_width = client.right;
+    m_height = client.bottom;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = m_width;
+    info.bmiHeader.biHeight = -m_height;  // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, m_width, m_height, screen, origin.x, origin.y, SRCCOPY);
+    GdiFlush();
+    const auto* bytes = static_cast<const uint8_t*>(bits);
+    m_pixels.assign(bytes, bytes + static_cast<size_t>(m_width) * m_height * 4);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+  }
+
+  int Width() const { return m_width; }
+  int Height() const { return m_height; }
+  // Whether the pixel is within tolerance of the colour (0xRRGGBB) in every channel.
+  bool Near(int x, int y, uint32_t rgb, int tolerance) const {
+    const uint8_t* pixel = &m_pixels[(static_cast<size_t>(y) * m_width + x) * 4];  // blue, green, red, unused
+    return std::abs(pixel[2] - static_cast<int>(rgb >> 16 & 0xFF)) <= tolerance &&
+           std::abs(pixel[1] - static_cast<int>(rgb >> 8 & 0xFF)) <= tolerance &&
+           std::abs(pixel[0] - static_cast<int>(rgb & 0xFF)) <= tolerance;
+  }
+  // How many pixels of the box are within tolerance of the colour.
+  int Count(int left, int top, int right, int bottom, uint32_t rgb, int tolerance) const {
+    int count = 0;
+    for (int y = top; y < bottom; ++y) {
+      for (int x = left; x < right; ++x) {
+        count += Near(x, y, rgb, tolerance) ? 1 : 0;
+      }
+    }
+    return count;
+  }
+
+private:
+  int m_width = 0;
+  int m_height = 0;
+  std::vector<uint8_t> m_pixels;
+};
+
+// The scene's colours and where the sample puts things: the panel is centred, half the screen
+// wide and a third high; the title is centred above it at 0.3 of the panel's top.
+constexpr uint32_t kBackground = 0x382A1E;
+constexpr uint32_t kBar = 0x4FB0F2;
+constexpr uint32_t kMenuCentre = 0x243A51;  // the middle pixel of the menu picture
+constexpr uint32_t kWhiteText = 0xFFFFFF;
+constexpr uint32_t kShadow = 0x000000;
+
+// The first of the sample's buttons: its box's top-left corner and size in client pixels.
+constexpr int kButtonLeft = 16;
+constexpr int kButtonTop = 180;
+constexpr int kButtonWidth = 200;
+constexpr int kButtonHeight = 44;
+
 // A left click at the client position, as the mouse gives it.
 void Click(HWND window, int x, int y) {
   PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
   PostMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
 }
 
+void ExpectScene(const ClientPixels& screen) {
+  const int width = screen.Width();
+  const int height = screen.Height();
+  ASSERT_GT(width, 600);
+  ASSERT_GT(height, 400);
+  const int panelLeft = (width - width / 2) / 2;
+  const int panelTop = (height - height / 3) / 2;
+  const int panelBottom = panelTop + height / 3;
+  EXPECT_TRUE(screen.Near(4, height / 2, kBackground, 4)) << "the background box";
+  EXPECT_TRUE(screen.Near(panelLeft + 18, panelBottom - 32, kBar, 8)) << "the bar that fills";
+  EXPECT_TRUE(screen.Near(panelLeft + 24 + 60, panelTop + 24 + 40, kMenuCentre, 16)) << "the menu picture";
+  const int titleTop = panelTop * 3 / 10;
+  const int centre = width / 2;
+  EXPECT_GT(screen.Count(centre - 120, titleTop, centre + 120, titleTop + 40, kWhiteText, 40), 50)
+      << "the title";
+  EXPECT_GT(screen.Count(centre - 120, titleTop, centre + 120, titleTop + 40, kShadow, 40), 30)
+      << "the title's shadow";
+}
+
 }  // namespace
 
-TEST(SampleProgram, KeepsItsSettingsClicksItsButtonsBuysWithTheBKeyAndEndsThroughItsCloseMessage) {
+TEST(SampleProgram, KeepsItsSettingsClicksSteersBuysWithTheBKeyAndEndsThroughItsCloseMessage) {
   const std::string saveFolder = GetPerUserDataFolder("Blockvale");
   CreateDirectoryA(saveFolder.c_str(), nullptr);
   VariantDB before;
@@ -93,15 +183,19 @@ TEST(SampleProgram, KeepsItsSettingsClicksItsButtonsBuysWithTheBKeyAndEndsThroug
                              &startup, &program));
   const HWND window = WaitForProgramWindow(program);
   ASSERT_NE(window, nullptr);
-  Sleep(500);  // a few frames
-
-  // A click on the first button runs its handler.
+  Sleep(1500);  // a few frames: the bar has grown
+  ExpectScene(ClientPixels(window));
+  const std::string log = saveFolder + "log.txt";
+  EXPECT_TRUE(FileComesToHold(log, "Gamepad provider DirectX initialized.", kStartTimeoutMs));
   Click(window, kButtonLeft + kButtonWidth / 2, kButtonTop + kButtonHeight / 2);
-  EXPECT_TRUE(FileComesToHold(saveFolder + "log.txt", "Button \"Click (P)\" selected", kClickTimeoutMs));
-
+  EXPECT_TRUE(FileComesToHold(log, "Button \"Click (P)\" selected", kStartTimeoutMs));
+  PostMessageA(window, WM_KEYDOWN, VK_LEFT, 0);
+  PostMessageA(window, WM_KEYUP, VK_LEFT, 0xC0000001);
+  EXPECT_TRUE(FileComesToHold(log, "Arcade key 500006 pressed", kStartTimeoutMs));
+  EXPECT_TRUE(FileComesToHold(log, "Arcade key 500006 released", kStartTimeoutMs));
   PostMessageA(window, WM_KEYDOWN, 'B', 0);
   PostMessageA(window, WM_KEYUP, 'B', 0xC0000001);
-  EXPECT_TRUE(FileComesToHold(saveFolder + "log.txt",
+  EXPECT_TRUE(FileComesToHold(log,
                               "Purchase of mv_quarn_gem_bag ended: result 1, Faked order for testing: error",
                               kPurchaseAnswerTimeoutMs));
   PostMessageA(window, WM_CLOSE, 0, 0);

@@ -1,0 +1,65 @@
+#include "core/FunctionTable.h"
+
+#include <utility>
+
+namespace {
+
+constexpr size_t kFirstCapacity = 4;
+
+}  // namespace
+
+FunctionTable::~FunctionTable() {
+  // Emptied before the functions die: a handler's end may run code that looks up this table.
+  std::vector<Entry> entries;
+  entries.swap(m_entries);
+  m_count = 0;
+}
+
+size_t FunctionTable::IndexFor(const NameKey& name) const {
+  const size_t mask = m_entries.size() - 1;
+  for (size_t index = name.GetHash() & mask;; index = (index + 1) & mask) {
+    const Entry& entry = m_entries[index];
+    if (entry.function == nullptr ||
+        (entry.hash == name.GetHash() && entry.function->name == name.GetText())) {
+      return index;
+    }
+  }
+}
+
+VariantListSignal* FunctionTable::Find(const NameKey& name) const {
+  if (m_entries.empty()) {
+    return nullptr;
+  }
+  const Entry& entry = m_entries[IndexFor(name)];
+  return entry.function != nullptr ? &entry.function->signal : nullptr;
+}
+
+VariantListSignal& FunctionTable::FindOrAdd(const NameKey& name) {
+  if (VariantListSignal* found = Find(name)) {
+    return *found;
+  }
+  if ((m_count + 1) * 2 > m_entries.size()) {
+    Grow();
+  }
+  Entry& entry = m_entries[IndexFor(name)];
+  entry.hash = name.GetHash();
+  entry.function = std::make_unique<Function>(name.GetText());
+  ++m_count;
+  return entry.function->signal;
+}
+
+void FunctionTable::Grow() {
+  std::vector<Entry> old(m_entries.empty() ? kFirstCapacity : m_entries.size() * 2);
+  old.swap(m_entries);
+  const size_t mask = m_entries.size() - 1;
+  for (Entry& moving : old) {
+    if (moving.function == nullptr) {
+      continue;
+    }
+    size_t index = moving.hash & mask;
+    while (m_entries[index].function != nullptr) {
+      index = (index + 1) & mask;
+    }
+    m_entries[index] = std::move(moving);
+  }
+}

@@ -1,0 +1,261 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+// The framework's signals. Handlers run in the order connected. A handler connected during an
+// emission waits for the next one; a handler disconnected during an emission is not called
+// from then on. A handler may destroy the signal it hears: the emission goes on with the
+// handlers still connected, and the connections end when it is over.
+//
+// Main thread only: nothing locks, and an emission allocates nothing.
+
+namespace signal_detail {
+
+// One connected handler, shared by the slot lists that hold it and by the connections that name
+// it.
+class SlotBase {
+public:
+  SlotBase() = default;
+  SlotBase(const SlotBase&) = delete;
+  SlotBase& operator=(const SlotBase&) = delete;
+
+  bool IsConnected() const { return m_connected; }
+  // The handler is destroyed at once, or when its running calls have returned.
+  void Disconnect();
+
+  void AddReference() { ++m_references; }
+  void Release() {
+    if (--m_references == 0) {
+      delete this;
+    }
+  }
+
+protected:
+  // Marks a call of the handler, so that disconnecting destroys the handler only afterwards.
+  class RunningCall {
+  public:
+    explicit RunningCall(SlotBase& slot) : m_slot(slot) { ++m_slot.m_runningCalls; }
+    RunningCall(const RunningCall&) = delete;
+    RunningCall& operator=(const RunningCall&) = delete;
+    ~RunningCall() {
+      if (--m_slot.m_runningCalls == 0 && !m_slot.m_connected) {
+        m_slot.DropHandler();
+      }
+    }
+
+  private:
+    SlotBase& m_slot;
+  };
+
+  virtual ~SlotBase() = default;
+  virtual void DropHandler() = 0;
+
+private:
+  uint32_t m_references = 1;
+  uint32_t m_runningCalls = 0;
+  bool m_connected = true;
+};
+
+template <typename... Args>
+class Slot final : public SlotBase {
+public:
+  explicit Slot(std::function<void(Args...)> handler) : m_handler(std::move(handler)) {}
+
+  void Call(Args... args) {
+    RunningCall running(*this);
+    m_handler(args...);
+  }
+
+private:
+  void DropHandler() override { m_handler = nullptr; }
+
+  std::function<void(Args...)> m_handler;
+};
+
+// The slots of a signal, in the order connected. An emission holds the list it started with and
+// the list holds its slots, so everything an emission reaches outlives it, even the signal. The
+// list never changes while an emission holds it: connecting then gives the signal a new list.
+// The last list of a signal ends the connections when the signal and every emission are done.
+class SlotList {
+public:
+  SlotList() = default;
+  SlotList(const SlotList&) = delete;
+  SlotList& operator=(const SlotList&) = delete;
+
+  // A new list of the connected slots of this one.
+  SlotList* CopyConnected() const;
+
+  void AddReference() { ++m_references; }
+  void Release() {
+    if (--m_references == 0) {
+      delete this;
+    }
+  }
+  bool IsHeldElsewhere() const { return m_references > 1; }
+
+  size_t Size() const { return m_slots.size(); }
+  size_t Capacity() const { return m_slots.capacity(); }
+  // Null when the slot at the index is disconnected; such slots are removed later.
+  SlotBase* ConnectedAt(size_t index) {
+    SlotBase* slot = m_slots[index];
+    if (slot->IsConnected()) {
+      return slot;
+    }
+    m_holdsDisconnected = true;
+    return nullptr;
+  }
+  bool HoldsDisconnected() const { return m_holdsDisconnected; }
+  void RemoveDisconnected();
+
+  // Takes over the reference the slot was made with.
+  void Append(SlotBase* slot) { m_slots.push_back(slot); }
+  void DisconnectAll();
+  // The signal is gone: the connections end once nothing holds the list.
+  void ReleaseLast() {
+    m_signalGone = true;
+    Release();
+  }
+
+private:
+  ~SlotList();
+
+  uint32_t m_references = 1;
+  bool m_holdsDisconnected = false;
+  bool m_signalGone = false;
+  std::vector<SlotBase*> m_slots;
+};
+
+// What every signal does whatever its arguments.
+class SignalCore {
+public:
+  SignalCore() = default;
+  SignalCore(const SignalCore&) = delete;
+  SignalCore& operator=(const SignalCore&) = delete;
+  ~SignalCore();
+
+  // Ends every connection now; an emission under way calls no further handler.
+  void disconnect_all_slots() {
+    if (m_list != nullptr) {
+      m_list->DisconnectAll();
+    }
+  }
+
+protected:
+  // The list an emission runs over, held until the emission ends.
+  class HeldList {
+  public:
+    explicit HeldList(SlotList* list) : m_list(list) {
+      if (m_list != nullptr) {
+        m_list->AddReference();
+      }
+    }
+    HeldList(const HeldList&) = delete;
+    HeldList& operator=(const HeldList&) = delete;
+    ~HeldList() {
+      if (m_list != nullptr) {
+        m_list->Release();
+      }
+    }
+    SlotList* Get() const { return m_list; }
+
+  private:
+    SlotList* m_list;
+  };
+
+  // Takes over the reference the slot was made with.
+  void Append(SlotBase* slot);
+  // The current list, first rid of disconnected slots when no emission holds it; null while
+  // nothing was ever connected.
+  SlotList* ListForEmission() {
+    if (m_list != nullptr && m_list->HoldsDisconnected() && !m_list->IsHeldElsewhere()) {
+      m_list->RemoveDisconnected();
+    }
+    return m_list;
+  }
+
+private:
+  SlotList* m_list = nullptr;
+};
+
+}  // namespace signal_detail
+
+// A handle on one connection; copies name the same connection. Ending it, or asking about it,
+// is safe after the signal is gone.
+class Connection {
+public:
+  Connection() = default;
+  Connection(const Connection& other);
+  Connection(Connection&& other) noexcept : m_slot(std::exchange(other.m_slot, nullptr)) {}
+  Connection& operator=(Connection other) noexcept {
+    std::swap(m_slot, other.m_slot);
+    return *this;
+  }
+  ~Connection();
+
+  // Does nothing when the connection has ended already, or when there is none.
+  void disconnect() const;
+  bool connected() const { return m_slot != nullptr && m_slot->IsConnected(); }
+
+private:
+  template <typename Signature>
+  friend class Signal;
+  // Shares the slot (adds a reference).
+  explicit Connection(signal_detail::SlotBase* slot);
+
+  signal_detail::SlotBase* m_slot = nullptr;
+};
+
+// A connection that ends when this is destroyed or given another connection.
+class ScopedConnection : public Connection {
+public:
+  ScopedConnection() = default;
+  ScopedConnection(Connection connection) : Connection(std::move(connection)) {}
+  ScopedConnection(ScopedConnection&& other) noexcept = default;
+  ScopedConnection& operator=(ScopedConnection&& other) noexcept {
+    disconnect();
+    Connection::operator=(std::move(other));
+    return *this;
+  }
+  ScopedConnection& operator=(Connection connection) {
+    disconnect();
+    Connection::operator=(std::move(connection));
+    return *this;
+  }
+  ~ScopedConnection() { disconnect(); }
+};
+
+template <typename Signature>
+class Signal;
+
+template <typename... Args>
+class Signal<void(Args...)> : private signal_detail::SignalCore {
+public:
+  using Handler = std::function<void(Args...)>;
+
+  Signal() = default;
+
+  using SignalCore::disconnect_all_slots;
+
+  // Connects the handler behind the others.
+  Connection connect(Handler handler) {
+    auto* slot = new signal_detail::Slot<Args...>(std::move(handler));
+    Append(slot);
+    return Connection(slot);
+  }
+
+  void operator()(Args... args) {
+    const HeldList held(ListForEmission());
+    signal_detail::SlotList* list = held.Get();
+    if (list == nullptr) {
+      return;
+    }
+    for (size_t index = 0, count = list->Size(); index < count; ++index) {
+      if (signal_detail::SlotBase* slot = list->ConnectedAt(index)) {
+        static_cast<signal_detail::Slot<Args...>*>(slot)->Call(args...);
+      }
+    }
+  }
+};

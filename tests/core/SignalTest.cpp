@@ -1,0 +1,154 @@
+#include "core/Signal.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using TextSignal = Signal<void(std::string*)>;
+
+// Appends its mark to the text it hears.
+auto Mark(const char* mark) {
+  return [mark](std::string* heard) { *heard += mark; };
+}
+
+// Counts its own destruction, so that a test sees when a handler's captures are let go.
+struct DestructionCounter {
+  explicit DestructionCounter(int* destroyed) : destroyed(destroyed) {}
+  ~DestructionCounter() { ++*destroyed; }
+  int* destroyed;
+};
+
+TEST(Signal, HandlersRunInTheOrderConnected) {
+  TextSignal signal;
+  std::string heard;
+  signal(&heard);
+  EXPECT_EQ(heard, "") << "a signal without handlers";
+  signal.connect(Mark("a"));
+  signal.connect(Mark("b"));
+  signal.connect(Mark("c"));
+  signal(&heard);
+  EXPECT_EQ(heard, "abc");
+}
+
+TEST(Signal, ChangesMadeDuringAnEmission) {
+  TextSignal signal;
+  Connection later;
+  signal.connect([&](std::string* heard) {
+    *heard += "a";
+    later.disconnect();
+    signal.connect(Mark("n"));  // waits for the next emission
+  });
+  later = signal.connect(Mark("x"));
+  signal.connect(Mark("b"));
+  std::string heard;
+  signal(&heard);
+  EXPECT_EQ(heard, "ab");
+  EXPECT_FALSE(later.connected());
+  heard.clear();
+  signal(&heard);
+  EXPECT_EQ(heard, "abn");
+}
+
+TEST(Signal, AHandlerMayFireItsOwnSignalAgain) {
+  TextSignal signal;
+  signal.connect([&](std::string* heard) {
+    *heard += "(";
+    if (heard->size() < 3) {
+      signal(heard);
+    }
+    *heard += ")";
+  });
+  signal.connect(Mark("."));
+  std::string heard;
+  signal(&heard);
+  EXPECT_EQ(heard, "((().).).");
+}
+
+TEST(Signal, AHandlerThatEndsItsOwnConnectionKeepsItsCapturesUntilItReturns) {
+  TextSignal signal;
+  int destroyed = 0;
+  Connection self;
+  auto counter = std::make_shared<DestructionCounter>(&destroyed);
+  self = signal.connect([&self, counter](std::string* heard) {
+    self.disconnect();
+    *heard += std::to_string(*counter->destroyed);  // still whole
+  });
+  counter.reset();
+  std::string heard;
+  signal(&heard);
+  EXPECT_EQ(heard, "0");
+  EXPECT_EQ(destroyed, 1) << "let go once the call returned";
+}
+
+TEST(Signal, EndingAConnectionLetsGoOfTheHandlerAtOnce) {
+  TextSignal signal;
+  int destroyed = 0;
+  auto counter = std::make_shared<DestructionCounter>(&destroyed);
+  Connection connection = signal.connect([counter](std::string*) {});
+  counter.reset();
+  connection.disconnect();
+  EXPECT_EQ(destroyed, 1);
+  connection.disconnect();  // twice is harmless
+  EXPECT_FALSE(connection.connected());
+  EXPECT_FALSE(Connection().connected());
+}
+
+TEST(Signal, AHandlerMayDestroyTheSignalItHears) {
+  auto signal = std::make_unique<TextSignal>();
+  signal->connect([&](std::string* heard) {
+    signal.reset();
+    *heard += "a";
+  });
+  const Connection later = signal->connect(Mark("b"));
+  std::string heard;
+  (*signal)(&heard);
+  EXPECT_EQ(signal, nullptr);
+  EXPECT_EQ(heard, "ab") << "the emission goes on with the handlers still connected";
+  EXPECT_FALSE(later.connected()) << "and the connections end with it";
+  later.disconnect();
+}
+
+TEST(Signal, DisconnectingAllDuringAnEmissionStopsIt) {
+  TextSignal signal;
+  const Connection first = signal.connect([&](std::string* heard) {
+    *heard += "a";
+    signal.disconnect_all_slots();
+  });
+  signal.connect(Mark("b"));
+  std::string heard;
+  signal(&heard);
+  signal(&heard);
+  EXPECT_EQ(heard, "a");
+  EXPECT_FALSE(first.connected());
+}
+
+TEST(Signal, ConnectionsOutliveTheSignal) {
+  Connection connection;
+  {
+    TextSignal signal;
+    connection = signal.connect(Mark("a"));
+    EXPECT_TRUE(connection.connected());
+  }
+  EXPECT_FALSE(connection.connected());
+  connection.disconnect();
+}
+
+TEST(ScopedConnection, EndsWhenDestroyedOrGivenAnother) {
+  TextSignal signal;
+  std::string heard;
+  {
+    ScopedConnection scoped = signal.connect(Mark("a"));
+    signal(&heard);
+    scoped = signal.connect(Mark("b"));
+    signal(&heard);
+    ScopedConnection moved = std::move(scoped);
+    signal(&heard);
+  }
+  signal(&heard);
+  EXPECT_EQ(heard, "abb");
+}
+
+}  // namespace
