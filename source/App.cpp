@@ -9,6 +9,7 @@
 #include "audio/AudioManager.h"
 #include "components/ArcadeInputComponent.h"
 #include "components/BlinkComponent.h"
+#include "components/Button2DComponent.h"
 #include "components/FocusInputComponent.h"
 #include "components/FocusRenderComponent.h"
 #include "components/FocusUpdateComponent.h"
@@ -22,6 +23,7 @@
 #include "components/TextRenderComponent.h"
 #include "components/TouchDragComponent.h"
 #include "components/TouchHandlerArcadeComponent.h"
+#include "components/TouchHandlerComponent.h"
 #include "components/TyperComponent.h"
 #include "components/UnderlineRenderComponent.h"
 #include "core/Alignment.h"
@@ -45,7 +47,6 @@ namespace {
 constexpr float kFrameRateLimit = 60;
 constexpr char kSettingsFile[] = "save.dat";
 // Made by the build's WAV writer (tools/), beside the program.
-constexpr char kClickSound[] = "audio/click.wav";
 constexpr char kMusic[] = "audio/music.wav";
 
 // Colours: red, green and blue in the upper three bytes, alpha in the lowest.
@@ -130,6 +131,23 @@ constexpr float kDirectionSquare = 14;
 constexpr Vec2 kBannerSize(640, 100);
 constexpr int32_t kBannerPlacement = 2;
 
+// The buttons down the left edge, left of the panel: each plays the framework's click and logs
+// "Button \"<label>\" selected". The first clicks on release (or with its hot key) and dims while
+// held; the second clicks as soon as it is pressed.
+struct SampleButton {
+  const char* label;
+  uint32_t style;
+  int32_t hotKey;
+};
+constexpr SampleButton kSampleButtons[] = {
+    {"Click (P)", BUTTON_STYLE_CLICK_ON_RELEASE, 'P'},
+    {"Press", BUTTON_STYLE_CLICK_ON_PRESS, 0},
+};
+constexpr Vec2 kButtonCorner(16, 180);
+constexpr Vec2 kButtonSize(200, 44);
+constexpr float kButtonGap = 16;
+constexpr PackedColor kButton = 0x3C6E9AFF;
+
 // The B key buys this product.
 constexpr int32_t kBuyKey = 'B';
 constexpr char kBuyKeyProduct[] = "mv_quarn_gem_bag";
@@ -172,11 +190,6 @@ App::App() {
   });
   m_iap.PurchaseFinishedSignal().connect(&LogPurchaseResult);
   RawKeySignal().connect([this](VariantList* list) { OnRawKey(list); });
-  InputSignal().connect([](VariantList* event) {
-    if ((*event)[0].GetKind() == VARIANT_INT32 && (*event)[0].GetInt32() == GUI_MESSAGE_CLICK_START) {
-      GetAudioManager()->StartEffect(kClickSound);
-    }
-  });
 }
 
 App::~App() { g_app = nullptr; }
@@ -205,6 +218,7 @@ bool App::Init() {
   BuildTextEntry();
   BuildScrolledList();
   AddDragItemAndSlider(GetEntityRoot());
+  AddButtons();
   GetAudioManager()->StartSound(kMusic, true, true, true, false);
   return true;
 }
@@ -286,6 +300,38 @@ void App::BuildScrolledList() {
   if (saved->GetKind() == VARIANT_VEC2) {
     VariantList progress = MakeVariantList1(*saved);
     m_list->GetScrollComponent()->GetVariables().CallFunction("SetProgress", &progress);
+  }
+}
+
+void App::AddButtons() {
+  Entity* root = GetEntityRoot();
+  Vec2 corner = kButtonCorner;
+  for (const SampleButton& spec : kSampleButtons) {
+    Entity* button = root->AddEntity(new Entity(spec.label));
+    button->GetVar("pos2d")->SetVec2(corner);
+    button->GetVar("size2d")->SetVec2(kButtonSize);
+    button->GetVar("color")->SetUInt32(kButton);
+    auto* box = new RectRenderComponent();
+    box->GetVar("visualStyle")->SetUInt32(1);  // bevelled
+    button->AddComponent(box);
+    button->AddComponent(new TouchHandlerComponent());
+    auto* click = new Button2DComponent();
+    click->GetVar("buttonStyle")->SetUInt32(spec.style);
+    click->AssignHotKey(spec.hotKey);
+    button->AddComponent(click);
+
+    const std::string label = spec.label;
+    button->GetFunction("OnButtonSelected")->connect([label](VariantList*) {
+      LogMessage("Button \"%s\" selected", label.c_str());
+    });
+    // The label over the box, at the box's alpha, so that it dims with it.
+    button->GetFunction("OnRender")->connect([this, button, label](VariantList* list) {
+      const Vec2 centre = (*list)[0].GetVec2() + button->GetVar("pos2d")->GetVec2() + kButtonSize / 2;
+      const auto alpha = static_cast<uint32_t>(255 * button->GetVar("alpha")->GetFloat());
+      GetFont(FONT_TEXT)->DrawTextAligned(centre.x, centre.y, label, ALIGNMENT_CENTER, 1,
+                                          (kWhite & ~0xFFu) | alpha, nullptr, nullptr);
+    });
+    corner.y += kButtonSize.y + kButtonGap;
   }
 }
 

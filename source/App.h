@@ -16,7 +16,7 @@ class Scroll;
 // The sample game application: the least that a game built on the framework does. It keeps its
 // settings in "save.dat" in the save folder, binds the framework's three settings to them,
 // limits the frame rate, installs the crash reporter, runs the advertising and purchase services,
-// loops its music, plays a click when its window is clicked and shows a scene built as a tree of
+// loops its music, shows buttons that click with a sound and a scene built as a tree of
 // entities with the standard components: the framework's images whole, scaled, turning and
 // animated, a nine-slice panel, and text in each of its four fonts with colour codes, a shadow, a
 // wave and a wrapped paragraph. The B key buys the gem bag; the answer is logged. The arrow keys,
@@ -46,8 +46,8 @@ public:
   // Loads "save.dat" from the save folder.
   void BeforeVideoInit() override;
   // Installs the crash reporter, shows the frame-rate line, limits the frame rate, loads the four
-  // fonts, finds the game controllers, sets up the arcade input, builds the scene and starts the
-  // music.
+  // fonts, finds the game controllers, sets up the arcade input, builds the scene, adds the
+  // buttons and starts the music.
   bool Init() override;
   void UpdateFrame() override;
   // Saves the settings and ends the purchase service, then the application ends.
@@ -61,6 +61,8 @@ private:
   // The scene is a tree of entities under the root: a background, a framed panel with a bar that
   // fills, images and an animation, labels round it and a wrapped paragraph below.
   void BuildScene();
+  // The buttons down the left edge, over the scene.
+  void AddButtons();
   // The framework's images whole, scaled, turning, animated and as a scroll bar, on the panel.
   void AddImages(Entity* panel);
   // A title, a large line, colour codes, fixed-width text, a wave and a blinking hint; returns

@@ -1,10 +1,10 @@
 // The sample program (source/) run as a child process: it opens its window, shows its scene,
-// keeps its settings in "save.dat", opens DirectInput (wine attaches no controllers), steers its
-// arcade input with the arrow keys, logs the faked answer of a purchase, scrolls its list with the
-// wheel (and keeps where the list stood in its settings), takes keys into its text field and the
-// committed line into its text box (both logged) and ends through its window's close message. Its
-// save folder is the one of the build's own wine prefix. One run does it all: runs side by side
-// would share the save folder.
+// keeps its settings in "save.dat", clicks a button, opens DirectInput (wine attaches no
+// controllers), steers its arcade input with the arrow keys, logs the faked answer of a purchase,
+// scrolls its list with the wheel (and keeps where the list stood in its settings), takes keys
+// into its text field and the committed line into its text box (both logged) and ends through
+// its window's close message. Its save folder is the one of the build's own wine prefix. One run
+// does it all: runs side by side would share the save folder.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -142,6 +142,18 @@ constexpr uint32_t kMenuCentre = 0x243A51;  // the middle pixel of the menu pict
 constexpr uint32_t kWhiteText = 0xFFFFFF;
 constexpr uint32_t kShadow = 0x000000;
 
+// The first of the sample's buttons: its box's top-left corner and size in client pixels.
+constexpr int kButtonLeft = 16;
+constexpr int kButtonTop = 180;
+constexpr int kButtonWidth = 200;
+constexpr int kButtonHeight = 44;
+
+// A left click at the client position, as the mouse gives it.
+void Click(HWND window, int x, int y) {
+  PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+  PostMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
 void ExpectScene(const ClientPixels& screen) {
   const int width = screen.Width();
   const int height = screen.Height();
@@ -179,7 +191,8 @@ void PostKey(HWND window, WPARAM key) {
   PostMessageA(window, WM_KEYUP, key, 0xC0000001);
 }
 
-TEST(SampleProgram, KeepsItsSettingsSteersBuysScrollsTypesIntoItsTextFieldAndEndsThroughItsCloseMessage) {
+TEST(SampleProgram,
+     KeepsItsSettingsClicksSteersBuysScrollsTypesIntoItsTextFieldAndEndsThroughItsCloseMessage) {
   const std::string saveFolder = GetPerUserDataFolder("Blockvale");
   CreateDirectoryA(saveFolder.c_str(), nullptr);
   VariantDB before;
@@ -199,6 +212,8 @@ TEST(SampleProgram, KeepsItsSettingsSteersBuysScrollsTypesIntoItsTextFieldAndEnd
   ExpectScene(ClientPixels(window));
   const std::string log = saveFolder + "log.txt";
   EXPECT_TRUE(FileComesToHold(log, "Gamepad provider DirectX initialized.", kStartTimeoutMs));
+  Click(window, kButtonLeft + kButtonWidth / 2, kButtonTop + kButtonHeight / 2);
+  EXPECT_TRUE(FileComesToHold(log, "Button \"Click (P)\" selected", kStartTimeoutMs));
   PostMessageA(window, WM_KEYDOWN, VK_LEFT, 0);
   PostMessageA(window, WM_KEYUP, VK_LEFT, 0xC0000001);
   EXPECT_TRUE(FileComesToHold(log, "Arcade key 500006 pressed", kStartTimeoutMs));
