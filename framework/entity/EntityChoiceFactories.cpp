@@ -5,6 +5,9 @@
 #include "app/BaseApp.h"
 #include "app/ErrorReport.h"
 #include "app/GameServices.h"
+#include "components/SliderComponent.h"
+#include "core/Alignment.h"
+#include "core/Rect.h"
 #include "core/TextUtils.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
@@ -16,6 +19,7 @@
 #include "font/MVFont.h"
 #include "graphics/DesignScale.h"
 #include "graphics/ResourceManager.h"
+#include "graphics/ScreenMetrics.h"
 #include "graphics/SurfaceAnim.h"
 
 namespace {
@@ -110,6 +114,38 @@ void SetCheckboxState(Entity* entity, bool check, bool bob) {
   } else {
     SetOverlayFrame(entity, 0, check ? 1 : 0, 0);
   }
+}
+
+SliderComponent* MakeSlider(Entity* parent, float x, float y, float width, const std::string& knobImage,
+                            const std::string& leftCaption, const std::string& middleCaption,
+                            const std::string& rightCaption, const std::string& name) {
+  const std::string sliderName = name.empty() ? "SliderEnt" : name;
+  Entity* bar = MakeRectFromBounds(parent, Rect(x, y, x + width, y + 3), 0xFFFFFFFF, 0);
+  bar->SetName(sliderName + "sliderBackground");
+
+  const float captionY = y - (GetApp()->GetFont(0)->GetLineHeight(1.0f) + ScaleForLargeScreen(15));
+  MakeTextLabel(parent, sliderName + "txt1", x, captionY, leftCaption);
+  Entity* middle = MakeTextLabel(parent, sliderName + "txt2", x + width / 2, captionY, middleCaption);
+  middle->GetVar("alignment")->SetUInt32(ALIGNMENT_UPPER_CENTER);
+  Entity* right = MakeTextLabel(parent, sliderName + "txt3", x + width, captionY, rightCaption);
+  right->GetVar("alignment")->SetUInt32(ALIGNMENT_UPPER_RIGHT);
+
+  Entity* slider = parent->AddEntity(new Entity(sliderName));
+  auto* component = static_cast<SliderComponent*>(slider->AddComponent(new SliderComponent()));
+  Entity* knob = MakeImageButton(slider, "sliderButton", knobImage, 0, 0);
+  SetButtonStyle(knob, 1);
+  ApplyButtonVisualStyle(knob, 0);
+  const float knobScale = IsScreenAbove480() ? 1.0f : 0.7f;
+  knob->GetVar("scale2d")->SetVec2(Vec2(knobScale, knobScale));
+  knob->FindComponent("Button2D")->GetVar("onClickAudioFile")->SetText("");
+
+  const float knobWidth = GetEntitySize(knob).x;
+  slider->GetVar("pos2d")->SetVec2(Vec2(x + knobWidth / 4, y));
+  slider->GetVar("size2d")->SetVec2(Vec2(width - knobWidth / 2, 0));
+  knob->GetVar("alignment")->SetUInt32(ALIGNMENT_CENTER);
+  component->GetVar("sliderButton")->SetEntity(knob);
+  slider->SetGuiKind(ENTITY_GUI_KIND_SLIDER);
+  return component;
 }
 
 void SetSliderX(Entity* slider, float x) {

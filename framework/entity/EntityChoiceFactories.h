@@ -4,6 +4,7 @@
 #include <string>
 
 class Entity;
+class SliderComponent;
 
 // Check boxes and sliders. A check box is an image of "interface/checkbox.mvtex" (frame (0, 0)
 // unchecked, (1, 0) checked) with its label "_text" + its name beside it; its state is its
@@ -24,6 +25,14 @@ bool GetCheckboxState(Entity* entity);
 // Checks or unchecks within the group's limits (a refusal is silent); with bob the box bobs once
 // either way.
 void SetCheckboxState(Entity* entity, bool check, bool bob);
+
+// A slider under the parent (which must be given): a 3-pixel white bar from (x, y) across the
+// width, the three captions above its left end, middle and right end in the application's font 0,
+// and the knob image as a button (no click sound) that the finger drags along the bar. An empty
+// name becomes "SliderEnt".
+SliderComponent* MakeSlider(Entity* parent, float x, float y, float width, const std::string& knobImage,
+                            const std::string& leftCaption, const std::string& middleCaption,
+                            const std::string& rightCaption, const std::string& name = std::string());
 
 // Moves the slider's bar, captions and track to a new left edge, keeping each piece's y; pieces
 // that are missing are skipped.

@@ -1,6 +1,7 @@
 #include "entity/EntityProperties.h"
 
 #include "app/BaseApp.h"
+#include "components/SelectButtonWithCustomInputComponent.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
 
@@ -107,6 +108,15 @@ EntityComponent* SetButtonStyle(Entity* entity, uint32_t style) {
 
 EntityComponent* ApplyButtonVisualStyle(Entity* entity, uint32_t style) {
   return SetButtonVariable(entity, "visualStyle", style);
+}
+
+EntityComponent* AddKeycodeShortcut(Entity* entity, uint32_t keyCode) {
+  if (entity == nullptr) {
+    return nullptr;
+  }
+  EntityComponent* shortcut = entity->AddComponent(new SelectButtonWithCustomInputComponent());
+  shortcut->GetVar("keycode")->SetUInt32(keyCode);
+  return shortcut;
 }
 
 Vec2 GetScrollProgress(Entity* entity) {

@@ -49,6 +49,9 @@ void SetEntityFont(Entity* entity, uint32_t fontId, float scale);
 void SetButtonRepeatDelayTime(Entity* entity, uint32_t delayMs);
 EntityComponent* SetButtonStyle(Entity* entity, uint32_t style);
 EntityComponent* ApplyButtonVisualStyle(Entity* entity, uint32_t style);
+// Adds a "SelectButtonWithCustomInput" whose "keycode" is the key code, so that the key clicks the
+// entity; null (adding nothing) for a null entity.
+EntityComponent* AddKeycodeShortcut(Entity* entity, uint32_t keyCode);
 
 // The "progress2d" of the entity's "Scroll"; (0, 0), creating nothing, without one.
 Vec2 GetScrollProgress(Entity* entity);

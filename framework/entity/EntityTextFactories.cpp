@@ -1,6 +1,10 @@
 #include "entity/EntityTextFactories.h"
 
+#include <algorithm>
+
+#include "app/AppClock.h"
 #include "app/BaseApp.h"
+#include "app/ErrorReport.h"
 #include "app/GameServices.h"
 #include "components/Button2DComponent.h"
 #include "components/InputTextRenderComponent.h"
@@ -8,10 +12,14 @@
 #include "components/TextRenderComponent.h"
 #include "components/TouchHandlerComponent.h"
 #include "components/UnderlineRenderComponent.h"
+#include "core/MessageManager.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
 #include "entity/EntityFactory.h"
+#include "entity/EntityLayout.h"
+#include "entity/Scroll.h"
 #include "font/MVFont.h"
+#include "graphics/DesignScale.h"
 
 Entity* MakeTextLabel(Entity* parent, const std::string& name, float x, float y, const std::string& text) {
   Entity* entity = MakeEntity(parent, name);
@@ -46,6 +54,61 @@ Entity* MakeTextBox(Entity* parent, const std::string& name, const Vec2& positio
   entity->GetVar("pos2d")->SetVec2(position);
   entity->SetGuiKind(ENTITY_GUI_KIND_TEXT);
   return entity;
+}
+
+Entity* MakeScrollingTextBox(Entity* parent, const std::string& name, const Vec2& position, const Vec2& size,
+                             const std::string& text, float fontScale, uint32_t textAlignment) {
+  ScrollAreaSettings settings;
+  settings.position = position;
+  settings.size = size;
+  settings.fingerTracking = true;
+  Scroll* area = new Scroll(settings);
+  parent->AddEntity(area);
+
+  Entity* entity = area->GetContent()->AddEntity(new Entity(name));
+  EntityComponent* box = entity->AddComponent(new TextBoxRenderComponent());
+  entity->GetVar("size2d")->SetVec2(size - ScaleFrom480x320(2, 10));
+  box->GetVar("fontScale")->SetFloat(fontScale);
+  box->GetVar("text")->SetText(text);
+  box->GetVar("textAlignment")->SetUInt32(textAlignment);
+
+  area->GetFunction("ResizeScrollBounds")->connect(&ResizeScrollBounds);
+  VariantList arguments;
+  arguments[0].SetEntity(area);
+  GetMessageManager()->QueueCallEntityFunction(area, 1, "ResizeScrollBounds", &arguments,
+                                               AppGameTickRunning());
+  // The text entity sits in "scroll_child", which sits in the area.
+  entity->GetFunction("OnSizeChanged")->connect([](VariantList* list) {
+    Entity* text = list->Get(0).GetEntity();
+    if (text == nullptr || text->GetParent() == nullptr) {
+      return;
+    }
+    VariantList resize;
+    resize[0].SetEntity(text->GetParent()->GetParent());
+    ResizeScrollBounds(&resize);
+  });
+  return entity;
+}
+
+void ResizeScrollBounds(VariantList* list) {
+  Entity* given = list->Get(0).GetEntity();
+  Entity* area = given == nullptr ? nullptr : given->FindEntity("scroll");
+  if (area == nullptr) {
+    ReportError("This is sort of hardcoded to need the entity sent in to have an entity named scroll..");
+    return;
+  }
+  Entity* content = area->FindEntity("scroll_child");
+  if (content == nullptr) {
+    ReportError("huh");
+    return;
+  }
+  const Vec2 window = area->GetVar("size2d")->GetVec2();
+  const Rect bounds = MeasureEntityTreeBounds(content, nullptr, true);
+  EntityComponent* scroll = area->FindComponent("Scroll");
+  if (scroll != nullptr) {
+    scroll->GetVar("boundsRect")
+        ->SetRect(Rect(std::min(0.0f, window.x - bounds.GetWidth()), window.y - bounds.GetHeight(), 0, 0));
+  }
 }
 
 Entity* MakeTextInput(Entity* parent, const std::string& name, float x, float y, const std::string& text,

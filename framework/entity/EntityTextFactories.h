@@ -6,6 +6,7 @@
 #include "core/Vec2.h"
 
 class Entity;
+class VariantList;
 
 // Text widgets in one call: labels, text buttons, text boxes, input fields and scrolling text
 // boxes. A factory given a parent adds the new entity as its last child; one given null (where
@@ -23,6 +24,16 @@ Entity* MakeTextButton(Entity* parent, const std::string& name, float x, float y
 // (which must be given); its height follows the wrapped text.
 Entity* MakeTextBox(Entity* parent, const std::string& name, const Vec2& position, const Vec2& size,
                     const std::string& text, float fontScale = 1.0f, uint32_t textAlignment = 0);
+
+// A text box inside a scroll area ("scroll", clipping itself, finger tracking on) at the position
+// and of the size, under the parent (which must be given); returns the text entity, which sits in
+// the area's "scroll_child". The area's "ResizeScrollBounds" fits the scroll range to the text,
+// once 1 ms after it is built and again whenever the text's size changes.
+Entity* MakeScrollingTextBox(Entity* parent, const std::string& name, const Vec2& position, const Vec2& size,
+                             const std::string& text, float fontScale = 1.0f, uint32_t textAlignment = 0);
+// The function "ResizeScrollBounds" of such an area: item 0 is an entity at or above the area. Sets
+// the area's "boundsRect" so that the content (measured at the origin) can be scrolled through.
+void ResizeScrollBounds(VariantList* list);
 
 // A one-line input field ("InputTextRender", tapped through a "TouchHandler") at (x, y). A width of
 // 0 takes ten line heights of the application's font 0, a height of 0 one line height + 20.

@@ -6,12 +6,14 @@
 #include "app/BaseApp.h"
 #include "app/GameServices.h"
 #include "components/OverlayRenderComponent.h"
+#include "components/SliderComponent.h"
 #include "entity/Entity.h"
 #include "entity/EntityChoiceFactories.h"
+#include "entity/EntityProperties.h"
 #include "font/MVFont.h"
 #include "graphics/DesignScale.h"
-#include "support/FontFixture.h"
 #include "support/ComponentNames.h"
+#include "support/FontFixture.h"
 #include "support/GuiTest.h"
 
 namespace {
@@ -157,6 +159,63 @@ TEST_F(SliderTest, SetSliderXMovesEveryPieceItFindsAndKeepsTheirHeights) {
   SetSliderX(slider, 10);  // without its bar the captions all go to the left edge
   EXPECT_EQ(captions[2]->GetVar("pos2d")->GetVec2(), Vec2(10, 80));
   SetSliderX(nullptr, 10);
+}
+
+TEST_F(SliderTest, MakeSliderBuildsTheBarCaptionsAndKnobAroundTheSliderEntity) {
+  LoadBoxFontsIntoApp();  // font 0: line height 10
+  SliderComponent* component =
+      MakeSlider(root, 40, 200, 300, "interface/checkbox.mvtex", "Quiet", "Volume", "Loud");
+  ASSERT_NE(component, nullptr);
+  Entity* slider = component->GetParent();
+  EXPECT_EQ(slider->GetName(), "SliderEnt");
+  EXPECT_EQ(slider->GetParent(), root);
+  EXPECT_EQ(slider->GetGuiKind(), ENTITY_GUI_KIND_SLIDER);
+
+  Entity* bar = root->FindEntity("SliderEntsliderBackground");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->GetVar("pos2d")->GetVec2(), Vec2(40, 200));
+  EXPECT_EQ(bar->GetVar("size2d")->GetVec2(), Vec2(300, 3));
+
+  const float captionY = 200 - (10 + ScaleForLargeScreen(15));
+  const struct {
+    const char* name;
+    const char* text;
+    float x;
+    uint32_t alignment;
+  } captions[] = {{"SliderEnttxt1", "Quiet", 40, 0},
+                  {"SliderEnttxt2", "Volume", 190, 5},
+                  {"SliderEnttxt3", "Loud", 340, 3}};
+  for (const auto& c : captions) {
+    Entity* caption = root->FindEntity(c.name);
+    ASSERT_NE(caption, nullptr) << c.name;
+    EXPECT_EQ(caption->GetParent(), root);
+    EXPECT_EQ(caption->FindComponent("TextRender")->GetVar("text")->GetText(), c.text);
+    EXPECT_EQ(caption->GetVar("pos2d")->GetVec2(), Vec2(c.x, captionY)) << c.name;
+    EXPECT_EQ(caption->GetVar("alignment")->GetUInt32(), c.alignment) << c.name;
+  }
+
+  Entity* knob = slider->FindEntity("sliderButton");
+  ASSERT_NE(knob, nullptr);
+  EXPECT_EQ(component->GetVar("sliderButton")->GetEntity(), knob);
+  EXPECT_EQ(knob->GetVar("alignment")->GetUInt32(), 1u);
+  EXPECT_EQ(knob->GetVar("scale2d")->GetVec2(), Vec2(1, 1)) << "a screen above 480";
+  EntityComponent* button = knob->FindComponent("Button2D");
+  EXPECT_EQ(button->GetVar("buttonStyle")->GetUInt32(), 1u);
+  EXPECT_EQ(button->GetVar("onClickAudioFile")->GetText(), "");
+  const float knobWidth = knob->GetVar("size2d")->GetVec2().x;
+  EXPECT_GT(knobWidth, 0);
+  EXPECT_EQ(slider->GetVar("pos2d")->GetVec2(), Vec2(40 + knobWidth / 4, 200));
+  EXPECT_EQ(slider->GetVar("size2d")->GetVec2(), Vec2(300 - knobWidth / 2, 0));
+}
+
+TEST(KeycodeShortcut, AddsAShortcutComponentWithTheKeyOrNothingForNoEntity) {
+  EXPECT_EQ(AddKeycodeShortcut(nullptr, 500000), nullptr);
+  Entity back("back");
+  EntityComponent* shortcut = AddKeycodeShortcut(&back, 500000);
+  ASSERT_NE(shortcut, nullptr);
+  EXPECT_EQ(shortcut->GetName(), "SelectButtonWithCustomInput");
+  EXPECT_EQ(shortcut->GetVar("keycode")->GetUInt32(), 500000u);
+  EXPECT_EQ(ComponentNames(&back), std::vector<std::string>{"SelectButtonWithCustomInput"});
 }
 
 }  // namespace

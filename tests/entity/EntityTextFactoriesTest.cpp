@@ -7,9 +7,12 @@
 #include "core/VariantList.h"
 #include "entity/Entity.h"
 #include "entity/EntityTextFactories.h"
-#include "support/FontFixture.h"
+#include "entity/Scroll.h"
+#include "graphics/DesignScale.h"
 #include "support/ComponentNames.h"
+#include "support/FontFixture.h"
 #include "support/GuiTest.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -82,6 +85,49 @@ TEST_F(EntityTextFactoriesTest, ActivatingAnInputCallsItsKeyboardOnly) {
   ActivateTextInput(AddEntity(root, "plain"));
   ActivateTextInput(nullptr);
   EXPECT_EQ(calls, 1);
+}
+
+// The word "word" the number of times, with spaces between.
+std::string Words(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    text += "word ";
+  }
+  return text;
+}
+
+TEST_F(EntityTextFactoriesTest, AScrollingTextBoxFitsItsAreasRangeToTheText) {
+  LoadBoxFontsIntoApp();
+  Entity* text = MakeScrollingTextBox(root, "story", Vec2(10, 20), Vec2(300, 200), Words(300));
+  ASSERT_NE(text->GetParent(), nullptr);
+  EXPECT_EQ(text->GetParent()->GetName(), "scroll_child");
+  Entity* area = text->GetParent()->GetParent();
+  EXPECT_EQ(area->GetName(), "scroll");
+  EXPECT_EQ(area->GetParent(), root);
+  EXPECT_EQ(area->GetVar("pos2d")->GetVec2(), Vec2(10, 20));
+  EXPECT_EQ(ComponentNames(text), std::vector<std::string>{"TextBoxRender"});
+  EXPECT_EQ(text->GetVar("size2d")->GetVec2().x, 300 - ScaleFrom480x320(2, 10).x);
+  EXPECT_EQ(text->GetGuiKind(), ENTITY_GUI_KIND_NONE);
+
+  app.StepFor(20);  // the first fitting is queued
+  const float textHeight = text->GetVar("size2d")->GetVec2().y;
+  EXPECT_GT(textHeight, 200) << "the text is longer than its window";
+  const Rect bounds = area->FindComponent("Scroll")->GetVar("boundsRect")->GetRect();
+  EXPECT_FLOAT_EQ(bounds.top, 200 - textHeight);
+  EXPECT_FLOAT_EQ(bounds.bottom, 0);
+
+  // A longer text refits at once.
+  text->FindComponent("TextBoxRender")->GetVar("text")->SetText(Words(600));
+  EXPECT_FLOAT_EQ(area->FindComponent("Scroll")->GetVar("boundsRect")->GetRect().top,
+                  200 - text->GetVar("size2d")->GetVec2().y);
+}
+
+TEST_F(EntityTextFactoriesTest, ResizingWithoutAScrollAreaIsReportedAndChangesNothing) {
+  LogCapture log;
+  VariantList arguments;
+  arguments[0].SetEntity(AddEntity(root, "plain"));
+  ResizeScrollBounds(&arguments);
+  EXPECT_TRUE(log.Contains("to have an entity named scroll"));
 }
 
 }  // namespace
