@@ -545,7 +545,8 @@ void App::AddImages(Entity* panel) {
 
 void App::AddDragItemAndSlider(Entity* root) {
   const float left = 24;
-  const float top = GetScreenHeightF() / 3;
+  // Below the buttons of the left column.
+  const float top = GetScreenHeightF() / 2;
 
   // The slider: its progress fills the track from the left.
   AddBox(root, "sliderTrack", Rect(left, top, left + kTrackWidth, top + kTrackHeight), kTrack);
