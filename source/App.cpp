@@ -306,8 +306,8 @@ void App::BuildScrolledList() {
 void App::AddButtons() {
   Entity* root = GetEntityRoot();
   Vec2 corner = kButtonCorner;
-  for (const SampleButton& spec : kSampleButtons) {
-    Entity* button = root->AddEntity(new Entity(spec.label));
+  for (const SampleButton& sample : kSampleButtons) {
+    Entity* button = root->AddEntity(new Entity(sample.label));
     button->GetVar("pos2d")->SetVec2(corner);
     button->GetVar("size2d")->SetVec2(kButtonSize);
     button->GetVar("color")->SetUInt32(kButton);
@@ -316,11 +316,11 @@ void App::AddButtons() {
     button->AddComponent(box);
     button->AddComponent(new TouchHandlerComponent());
     auto* click = new Button2DComponent();
-    click->GetVar("buttonStyle")->SetUInt32(spec.style);
-    click->AssignHotKey(spec.hotKey);
+    click->GetVar("buttonStyle")->SetUInt32(sample.style);
+    click->AssignHotKey(sample.hotKey);
     button->AddComponent(click);
 
-    const std::string label = spec.label;
+    const std::string label = sample.label;
     button->GetFunction("OnButtonSelected")->connect([label](VariantList*) {
       LogMessage("Button \"%s\" selected", label.c_str());
     });
