@@ -94,18 +94,13 @@ void BuildTree(Entity* root) {
   }
 }
 
-// One frame of the tree: its update and its render through the focus components to the
-// recording backend.
-void BM_GuiTreeFrame(benchmark::State& state) {
-  if (!Start(state)) {
-    return;
-  }
-  BaseApp* app = GetApp();
-  BuildTree(app->GetEntityRoot());
+// Runs one frame to warm the caches, then the measured frames; each frame's draws are ended by
+// the recording backend's frame, and their count is reported.
+template <typename DrawFrame>
+void MeasureFrames(benchmark::State& state, const DrawFrame& drawFrame) {
   size_t draws = 0;
   const auto frame = [&] {
-    app->UpdateFrame();
-    app->RenderFrame();
+    drawFrame();
     draws = gpu::GetRecording()->Draws().size();
     gpu::Frame();
   };
@@ -115,6 +110,21 @@ void BM_GuiTreeFrame(benchmark::State& state) {
   }
   state.counters["draws"] = static_cast<double>(draws);
   Stop();
+}
+
+// One frame of the tree: its update and its render through the focus components to the
+// recording backend.
+void BM_GuiTreeFrame(benchmark::State& state) {
+  if (!Start(state)) {
+    return;
+  }
+  BaseApp* app = GetApp();
+  BuildTree(app->GetEntityRoot());
+  const auto frame = [&] {
+    app->UpdateFrame();
+    app->RenderFrame();
+  };
+  MeasureFrames(state, frame);
 }
 BENCHMARK(BM_GuiTreeFrame)->Unit(benchmark::kMicrosecond);
 
@@ -129,7 +139,6 @@ void BM_SameDrawsStraight(benchmark::State& state) {
   for (int i = 0; i < kItemsPerPanel; ++i) {
     texts.push_back(ItemText(i));
   }
-  size_t draws = 0;
   const auto frame = [&] {
     for (int p = 0; p < kPanels; ++p) {
       const Vec2 corner = PanelCorner(p);
@@ -150,15 +159,8 @@ void BM_SameDrawsStraight(benchmark::State& state) {
       }
     }
     FlushGlobalBatcher();
-    draws = gpu::GetRecording()->Draws().size();
-    gpu::Frame();
   };
-  frame();
-  for (auto _ : state) {
-    frame();
-  }
-  state.counters["draws"] = static_cast<double>(draws);
-  Stop();
+  MeasureFrames(state, frame);
 }
 BENCHMARK(BM_SameDrawsStraight)->Unit(benchmark::kMicrosecond);
 
