@@ -8,6 +8,7 @@
 #include "core/VariantList.h"
 #include "entity/Entity.h"
 #include "support/CallTrace.h"
+#include "support/ComponentNames.h"
 #include "support/LogCapture.h"
 #include "support/TestApp.h"
 
@@ -20,8 +21,6 @@ std::vector<std::string> NamesOf(const std::vector<Entity*>& entities) {
   }
   return names;
 }
-
-std::vector<std::string> ChildNames(const Entity* entity) { return NamesOf(entity->GetChildren()); }
 
 class EntityTest : public ::testing::Test {
 protected:

@@ -13,25 +13,10 @@
 #include "entity/HorizontalScrollBar.h"
 #include "entity/Scroll.h"
 #include "entity/ScrollBar.h"
+#include "support/ComponentNames.h"
 #include "support/GuiTest.h"
 
 namespace {
-
-std::vector<std::string> NamesOf(const std::vector<Entity*>& entities) {
-  std::vector<std::string> names;
-  for (const Entity* entity : entities) {
-    names.push_back(entity->GetName());
-  }
-  return names;
-}
-
-std::vector<std::string> NamesOf(const std::vector<EntityComponent*>& components) {
-  std::vector<std::string> names;
-  for (const EntityComponent* component : components) {
-    names.push_back(component->GetName());
-  }
-  return names;
-}
 
 // A scroll area at (100, 50) with a window of 200 x 100 whose content is 100 taller.
 class ScrollTest : public GuiTest {
@@ -53,8 +38,7 @@ protected:
 
 TEST_F(ScrollTest, IsBuiltFromItsSettings) {
   EXPECT_EQ(area->GetName(), "scroll");
-  EXPECT_EQ(NamesOf(area->GetChildren()),
-            (std::vector<std::string>{"scroll_child", "ScrollBar", "HorizontalScrollBar"}));
+  EXPECT_EQ(ChildNames(area), (std::vector<std::string>{"scroll_child", "ScrollBar", "HorizontalScrollBar"}));
   EXPECT_EQ(area->GetContent(), area->GetChildren()[0]);
   EXPECT_EQ(area->GetVar("color")->GetUInt32(), 0xFFE1A4FFu);
   EXPECT_EQ(area->GetVar("pos2d")->GetVec2(), Vec2(100, 50));
@@ -73,7 +57,7 @@ TEST_F(ScrollTest, IsBuiltFromItsSettings) {
   root->AddEntity(named);
   EXPECT_EQ(named->GetName(), "list");
   EXPECT_EQ(named->GetScissorComponent()->GetParent(), host);
-  EXPECT_EQ(NamesOf(host->GetComponents()), std::vector<std::string>{"RenderScissor"});
+  EXPECT_EQ(ComponentNames(host), std::vector<std::string>{"RenderScissor"});
   EXPECT_EQ(named->GetScrollComponent()->GetVar("fingerTracking")->GetUInt32(), 1u);
   EXPECT_EQ(named->GetVar("useScrollWidth")->GetUInt32(), 1u);
 }

@@ -9,3 +9,11 @@ std::vector<std::string> ComponentNames(const Entity* entity) {
   }
   return names;
 }
+
+std::vector<std::string> ChildNames(const Entity* entity) {
+  std::vector<std::string> names;
+  for (const Entity* child : entity->GetChildren()) {
+    names.push_back(child->GetName());
+  }
+  return names;
+}
