@@ -1,5 +1,8 @@
 // The services that the framework asks of the game, beside the application object (App.cpp).
+#include <cstdarg>
+
 #include "app/GameServices.h"
+#include "app/LogMessage.h"
 #include "app/SaveFolder.h"
 #include "audio/AudioManagerFMOD.h"
 #include "core/MessageManager.h"
@@ -31,3 +34,46 @@ float GetWorldWeldScale() { return 1; }
 bool GameHasNetworkClient() { return false; }
 
 void NetworkClientDisplayChanged(int32_t) {}
+
+// ---- The chat ----
+
+namespace {
+
+int32_t g_chatTabSetting = 0;
+
+// The lobby files a line by its first character: "@" private, "!" system, anything else world.
+constexpr int32_t kWorldChat = 4;
+constexpr int32_t kPrivateChat = 16;
+constexpr int32_t kSystemChat = 64;
+
+}  // namespace
+
+// The "Custom" tab of the lobby shows the private and the system lines.
+uint32_t GetClientChatMask() { return kPrivateChat | kSystemChat; }
+
+int32_t& ChatTabSetting() { return g_chatTabSetting; }
+
+// The pictures lie beside the program, which is the working directory.
+std::string ResolveAssetPath(const std::string& fileName) { return fileName; }
+
+void LogGameError(const char* format, ...) {
+  char line[1024];
+  va_list arguments;
+  va_start(arguments, format);
+  FormatToBufferV(line, sizeof(line), format, arguments);
+  va_end(arguments);
+  LogMessage("%s", line);
+}
+
+// The lobby keeps no chat window state of its own.
+void ChatTabContainerHook() {}
+
+ChatLineParts SplitChatCategory(const std::string& consoleText) {
+  if (!consoleText.empty() && consoleText[0] == '@') {
+    return ChatLineParts{kPrivateChat, consoleText.substr(1)};
+  }
+  if (!consoleText.empty() && consoleText[0] == '!') {
+    return ChatLineParts{kSystemChat, consoleText.substr(1)};
+  }
+  return ChatLineParts{kWorldChat, consoleText};
+}

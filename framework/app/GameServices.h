@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/TextFormat.h"
+
 class BaseApp;
 class Variant;
 
@@ -27,3 +29,25 @@ bool GameHasNetworkClient();
 // Tells the game's network client that the display mode changed; called only while
 // GameHasNetworkClient.
 void NetworkClientDisplayChanged(int32_t value);
+
+// ---- The chat: what the log display and the chat tab bar ask of the game ----
+
+// A console line of the game's chat split into its category bit and the text to show.
+struct ChatLineParts {
+  int32_t category = 0;
+  std::string text;
+};
+
+// The chat categories (bits) that the chat tab "Custom" shows.
+uint32_t GetClientChatMask();
+// The chat tab shown when no tab bar exists: 0 "All", 1 "World", 2 "Private", 3 "System",
+// 4 "Custom"; the tab bar writes the index of a clicked tab into it.
+int32_t& ChatTabSetting();
+// Where the tab bar loads a tab picture from (the base path is not added to it).
+std::string ResolveAssetPath(const std::string& fileName);
+// The game's error log, printf conventions.
+void LogGameError(const char* format, ...) CORVEL_PRINTF_FORMAT(1, 2);
+// Called when a log display is added to an entity (before it binds) and when one is destroyed.
+void ChatTabContainerHook();
+// The game's parser of chat lines.
+ChatLineParts SplitChatCategory(const std::string& consoleText);

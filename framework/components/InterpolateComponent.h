@@ -38,6 +38,9 @@ public:
   void OnAdd(Entity* owner) override;
   void OnRemove() override;
 
+  // Whether a run is under way.
+  bool IsActive() const { return m_active; }
+
 private:
   void BindVariable();
   void Start();

@@ -15,6 +15,7 @@
 #include "platform/SocketShim.h"
 #include "support/GraphicsHarness.h"
 #include "support/TestApp.h"
+#include "support/TestChatServices.h"
 #include "support/TestClock.h"
 #include "support/TestSaveFolder.h"
 
@@ -39,6 +40,7 @@ class HarnessReset : public ::testing::EmptyTestEventListener {
     UseNoAudioDevice();
     SetTestNetworkClient(nullptr);
     SetTestWorldWeldScale(1);
+    ResetTestChatServices();
     SetDesktopMetrics(nullptr);
     SetCacheRootPath(std::string());
     StoreTextInputBuffer(std::string());
