@@ -25,8 +25,11 @@ foreach(name ${corvel_framework_textures})
   endif()
   corvel_pack_texture(${name} ${PROJECT_SOURCE_DIR}/assets/${name}.png ${options})
 endforeach()
-# The sample program's chat tab button (two frames: selected, normal).
-corvel_pack_texture(interface/chat_tab ${PROJECT_SOURCE_DIR}/assets/interface/chat_tab.png)
+# The sample program's own images (the chat tab button: two frames, selected and normal).
+set(corvel_sample_textures interface/slider_knob interface/chat_tab)
+foreach(name ${corvel_sample_textures})
+  corvel_pack_texture(${name} ${PROJECT_SOURCE_DIR}/assets/${name}.png)
+endforeach()
 # The picture that the window tests draw and read back.
 corvel_pack_texture(test/quadrants ${PROJECT_SOURCE_DIR}/tests/windows/window/quadrants.png)
 add_custom_target(corvel_textures DEPENDS ${corvel_packed_textures})
