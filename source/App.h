@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ChatLobby.h"
 #include "app/BaseApp.h"
 #include "core/Rect.h"
 #include "core/Signal.h"
@@ -24,7 +25,8 @@ class Entity;
 //   music volume slider and an item that the pointer drags;
 // - on the right, a price list with a Buy button per product (the faked answer is logged; B buys
 //   the gem bag too), and a scrolling text box, where it stood kept in the settings
-//   ("aboutScroll").
+//   ("aboutScroll"), and below it the chat lobby: tabs over a log display of chat lines, into
+//   which the text field's lines go.
 // The arrow keys, W, A, S, D and the first game controller steer an arcade input, whose held
 // directions light a cross on the panel.
 class App : public BaseApp {
@@ -105,6 +107,7 @@ private:
   Entity* m_aboutBox = nullptr;
   std::vector<Entity*> m_priceLabels;
   std::string m_shownPrices;
+  ChatLobby m_chat;
   ScopedConnection m_fullscreenConnection;
   AdManager m_ads;
   IAPManager m_iap;

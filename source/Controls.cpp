@@ -115,6 +115,7 @@ void App::AddTypedLine() {
   }
   lines->SetText(shown);
   LogMessage("Text box: %s", line.c_str());
+  m_chat.Post(line);
 }
 
 float App::AddButtons(float top) {

@@ -41,7 +41,8 @@ namespace {
 
 int32_t g_chatTabSetting = 0;
 
-// The lobby files a line by its first character: "@" private, "!" system, anything else world.
+// The lobby files a line by its first character: "@" private (shown purple), "!" system (gold),
+// anything else world.
 constexpr int32_t kWorldChat = 4;
 constexpr int32_t kPrivateChat = 16;
 constexpr int32_t kSystemChat = 64;
@@ -70,10 +71,10 @@ void ChatTabContainerHook() {}
 
 ChatLineParts SplitChatCategory(const std::string& consoleText) {
   if (!consoleText.empty() && consoleText[0] == '@') {
-    return ChatLineParts{kPrivateChat, consoleText.substr(1)};
+    return ChatLineParts{kPrivateChat, "`5" + consoleText.substr(1) + "``"};
   }
   if (!consoleText.empty() && consoleText[0] == '!') {
-    return ChatLineParts{kSystemChat, consoleText.substr(1)};
+    return ChatLineParts{kSystemChat, "`4" + consoleText.substr(1) + "``"};
   }
   return ChatLineParts{kWorldChat, consoleText};
 }

@@ -4,9 +4,9 @@
 // keys, shows prices that the purchase service (a loopback server here) sends, logs the faked
 // answers of purchases made with a key and with a Buy button, scrolls its text box with the wheel
 // (and keeps where it stood in its settings), takes keys into its text field and the committed line
-// into its text box (both logged) and ends through its window's close message. Its save folder is
-// the one of the build's own wine prefix. One run does it all: runs side by side would share the
-// save folder.
+// into its text box (both logged) and its chat lobby, whose tabs switch the chat's lines, and ends through
+// its window's close message. Its save folder is the one of the build's own wine prefix. One run does it all:
+// runs side by side would share the save folder.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -162,6 +162,36 @@ constexpr POINT kKnobCentre = {210, 506};
 constexpr int kBuyChestFromRight = 14;
 constexpr int kBuyChestY = 121;
 
+// The chat lobby at the bottom of the right column: its box is the column's width and a quarter of
+// the client height, 16 above the bottom; the five tab buttons ("All", "World", "Private",
+// "System", "Custom"), each 9 % of the width tall and 10/24 of that wide with 2 between, stand 4
+// above it. World lines are white, system lines gold.
+constexpr int kChatFromRight = 216;
+constexpr int kChatWidth = 200;
+constexpr int kChatMargin = 16;
+constexpr int kChatLineHeight = 24;
+constexpr uint32_t kGoldText = 0xFFD040;
+
+struct ChatBox {
+  int left, top, right, bottom;
+};
+ChatBox ChatBoxOf(const RECT& client) {
+  const int bottom = client.bottom - kChatMargin;
+  return {client.right - kChatFromRight, bottom - client.bottom / 4,
+          client.right - kChatFromRight + kChatWidth, bottom};
+}
+// The middle of the tab button at the index.
+POINT ChatTabCentre(const RECT& client, int index) {
+  const ChatBox box = ChatBoxOf(client);
+  const double height = client.right * 0.09;
+  const double width = height * 10 / 24;
+  return POINT{box.left + static_cast<int>((width + 2) * index + width / 2),
+               box.top - 4 - static_cast<int>(height / 2)};
+}
+int WhiteTextIn(const ClientPixels& screen, const ChatBox& box, int top) {
+  return screen.Count(box.left, top, box.right, box.bottom, kWhiteText, 40);
+}
+
 // A left click at the client position, as the mouse gives it.
 void Click(HWND window, int x, int y) {
   PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
@@ -268,6 +298,24 @@ TEST(SampleProgram,
   EXPECT_TRUE(FileComesToHold(log, "Text field: hello", kKeysTimeoutMs));
   PostKey(window, VK_RETURN);
   EXPECT_TRUE(FileComesToHold(log, "Text box: hello", kKeysTimeoutMs));
+  // The chat's newest line, at the bottom of the "All" tab, was the gold greeting; now it is "hello".
+  const ChatBox chat = ChatBoxOf(client);
+  EXPECT_TRUE(FileComesToHold(log, "Chat tab All: 5 lines", kKeysTimeoutMs));
+  Sleep(300);
+  EXPECT_GT(WhiteTextIn(ClientPixels(window), chat, chat.bottom - kChatLineHeight), 20)
+      << "hello in the chat";
+  const POINT systemTab = ChatTabCentre(client, 3);
+  Click(window, systemTab.x, systemTab.y);
+  EXPECT_TRUE(FileComesToHold(log, "Chat tab System: 1 lines", kKeysTimeoutMs));
+  Sleep(300);
+  const ClientPixels systemLines(window);
+  EXPECT_EQ(WhiteTextIn(systemLines, chat, chat.top), 0) << "only the gold system line";
+  EXPECT_GT(systemLines.Count(chat.left, chat.top, chat.right, chat.bottom, kGoldText, 60), 20);
+  const POINT worldTab = ChatTabCentre(client, 1);
+  Click(window, worldTab.x, worldTab.y);
+  EXPECT_TRUE(FileComesToHold(log, "Chat tab World: 3 lines", kKeysTimeoutMs));
+  Sleep(300);
+  EXPECT_GT(WhiteTextIn(ClientPixels(window), chat, chat.top), 100) << "the world lines";
   TurnWheelDownAt(window, POINT{client.right - kAboutPointFromRight, kAboutPointY}, kWheelNotches);
   Sleep(1500);  // the text glides
   PostMessageA(window, WM_CLOSE, 0, 0);
