@@ -13,11 +13,15 @@ std::atomic<LogSink> g_sink{nullptr};
 }  // namespace
 
 void LogMessage(const char* format, ...) {
-  char line[10240] = {};
   va_list arguments;
   va_start(arguments, format);
-  FormatToBufferV(line, sizeof line, format, arguments);
+  LogMessageV(format, arguments);
   va_end(arguments);
+}
+
+void LogMessageV(const char* format, va_list arguments) {
+  char line[10240] = {};
+  FormatToBufferV(line, sizeof line, format, arguments);
   WriteDebugOutput(line);
   WriteDebugOutput("\n");
   if (const LogSink sink = g_sink.load()) {

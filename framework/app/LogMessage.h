@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdarg>
 #include <string>
 
 #include "core/TextFormat.h"
@@ -9,6 +10,8 @@
 // application installs one that adds the line to its console and, ended by CR LF, to "log.txt"
 // in the save folder.
 void LogMessage(const char* format, ...) CORVEL_PRINTF_FORMAT(1, 2);
+// The same with an argument list (for printf-style logs of the game that end here).
+void LogMessageV(const char* format, va_list arguments) CORVEL_PRINTF_FORMAT(1, 0);
 
 // Receives every logged line; it may be called from any thread.
 using LogSink = void (*)(const char* line);

@@ -31,12 +31,10 @@ int32_t& ChatTabSetting() { return g_chatTabSetting; }
 std::string ResolveAssetPath(const std::string& fileName) { return fileName; }
 
 void LogGameError(const char* format, ...) {
-  char line[1024];
   va_list arguments;
   va_start(arguments, format);
-  FormatToBufferV(line, sizeof(line), format, arguments);
+  LogMessageV(format, arguments);
   va_end(arguments);
-  LogMessage("%s", line);
 }
 
 void ChatTabContainerHook() { ++g_hookCalls; }
