@@ -42,7 +42,8 @@ void NetworkClientDisplayChanged(int32_t) {}
 float GetMenuLeftOffset() { return 0; }
 
 // A box of the first colour behind the button, the margin larger on every side.
-void AddButtonBackground(Entity* button, uint32_t color, uint32_t, float margin, bool, float, uint32_t, bool) {
+void AddButtonBackground(Entity* button, uint32_t color, uint32_t, float margin, bool, float, uint32_t,
+                         bool) {
   Entity* parent = button->GetParent();
   if (parent == nullptr) {
     return;
