@@ -1,6 +1,8 @@
 #include "entity/ResolutionMenu.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "app/ErrorReport.h"
 #include "app/GameServices.h"
