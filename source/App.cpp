@@ -96,6 +96,7 @@ bool App::Init() {
   BuildControls();
   BuildShop();
   m_chat.Build(GetEntityRoot());
+  AddOptionsButton();
   StartFadeIn(GetEntityRoot(), true, kFadeInMs, 0);
   GetAudioManager()->StartSound(kMusic, true, true, true, false);
   FetchProductList(&m_iap);

@@ -40,7 +40,8 @@ constexpr const char* kGreeting[] = {
 }  // namespace
 
 void ChatLobby::Build(Entity* root) {
-  const float height = GetScreenHeightF() / 4;
+  // Below the Options button at the foot of the right column.
+  const float height = GetScreenHeightF() / 8;
   const float left = GetScreenWidthF() - kColumnMargin - kColumnWidth;
   const float bottom = GetScreenHeightF() - kColumnMargin;
   const Rect box(left, bottom - height, left + kColumnWidth, bottom);

@@ -6,6 +6,10 @@
 #include "app/SaveFolder.h"
 #include "audio/AudioManagerFMOD.h"
 #include "core/MessageManager.h"
+#include "core/VariantList.h"
+#include "entity/Entity.h"
+#include "entity/EntityImageFactories.h"
+#include "entity/EntityProperties.h"
 #include "graphics/RenderBatcher.h"
 #include "input/GamepadManager.h"
 
@@ -75,4 +79,26 @@ ChatLineParts SplitChatCategory(const std::string& consoleText) {
     return ChatLineParts{kSystemChat, "`4" + consoleText.substr(1) + "``"};
   }
   return ChatLineParts{kWorldChat, consoleText};
+}
+
+// ---- The game's menus ----
+
+float GetMenuLeftOffset() { return 0; }
+
+// A box of the first colour behind the button, the margin larger on every side.
+void AddButtonBackground(Entity* button, uint32_t color, uint32_t, float margin, bool, float, uint32_t,
+                         bool) {
+  Entity* parent = button->GetParent();
+  if (parent == nullptr) {
+    return;
+  }
+  const Vec2 border(margin, margin);
+  MakeRect(parent, GetEntityPos(button) - border, GetEntitySize(button) + border * 2, color);
+  parent->MoveChildToTop(button);
+}
+
+// The sample has no options menu to return to; it notes the close.
+void OnResolutionMenuClosed(VariantList* list) {
+  LogMessage("Resolution menu closed (return flag %u, mode chosen %u)", list->Get(0).GetUInt32(),
+             list->Get(1).GetUInt32());
 }

@@ -17,6 +17,7 @@
 #include "support/TestApp.h"
 #include "support/TestChatServices.h"
 #include "support/TestClock.h"
+#include "support/TestGameMenus.h"
 #include "support/TestSaveFolder.h"
 
 namespace {
@@ -41,6 +42,7 @@ class HarnessReset : public ::testing::EmptyTestEventListener {
     SetTestNetworkClient(nullptr);
     SetTestWorldWeldScale(1);
     ResetTestChatServices();
+    ResetTestGameMenus();
     SetDesktopMetrics(nullptr);
     SetCacheRootPath(std::string());
     StoreTextInputBuffer(std::string());

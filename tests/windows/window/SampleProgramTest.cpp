@@ -4,9 +4,10 @@
 // keys, shows prices that the purchase service (a loopback server here) sends, logs the faked
 // answers of purchases made with a key and with a Buy button, scrolls its text box with the wheel
 // (and keeps where it stood in its settings), takes keys into its text field and the committed line
-// into its text box (both logged) and its chat lobby, whose tabs switch the chat's lines, and ends through
-// its window's close message. Its save folder is the one of the build's own wine prefix. One run does it all:
-// runs side by side would share the save folder.
+// into its text box (both logged) and its chat lobby, whose tabs switch the chat's lines, opens its
+// resolution menu with its Options button and closes it with Escape (logged), and ends through its
+// window's close message. Its save folder is the one of the build's own wine prefix. One run does
+// it all: runs side by side would share the save folder.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -161,8 +162,11 @@ constexpr POINT kKnobCentre = {210, 506};
 // The "Buy" of the shop's second row (the gem chest), from the right edge.
 constexpr int kBuyChestFromRight = 14;
 constexpr int kBuyChestY = 121;
+// A point on the Options button below the right column, from the right edge.
+constexpr int kOptionsFromRight = 190;
+constexpr int kOptionsY = 518;
 
-// The chat lobby at the bottom of the right column: its box is the column's width and a quarter of
+// The chat lobby at the bottom of the right column: its box is the column's width and an eighth of
 // the client height, 16 above the bottom; the five tab buttons ("All", "World", "Private",
 // "System", "Custom"), each 9 % of the width tall and 10/24 of that wide with 2 between, stand 4
 // above it. World lines are white, system lines gold.
@@ -177,7 +181,7 @@ struct ChatBox {
 };
 ChatBox ChatBoxOf(const RECT& client) {
   const int bottom = client.bottom - kChatMargin;
-  return {client.right - kChatFromRight, bottom - client.bottom / 4,
+  return {client.right - kChatFromRight, bottom - client.bottom / 8,
           client.right - kChatFromRight + kChatWidth, bottom};
 }
 // The middle of the tab button at the index.
@@ -244,8 +248,9 @@ void PostKey(HWND window, WPARAM key) {
   PostMessageA(window, WM_KEYUP, key, 0xC0000001);
 }
 
-TEST(SampleProgram,
-     KeepsItsSettingsClicksSteersShowsPricesBuysScrollsTypesIntoItsTextFieldAndEndsThroughItsCloseMessage) {
+TEST(
+    SampleProgram,
+    KeepsItsSettingsClicksSteersShowsPricesBuysScrollsTypesOpensItsResolutionMenuAndEndsThroughItsCloseMessage) {
   // The purchase service, which raises the gem bag's price.
   LoopbackServer store;
   const std::string prices = R"([{"id": "mv_quarn_gem_bag", "price": "2.49", "currency_iso": "USD"}])";
@@ -318,6 +323,17 @@ TEST(SampleProgram,
   EXPECT_GT(WhiteTextIn(ClientPixels(window), chat, chat.top), 100) << "the world lines";
   TurnWheelDownAt(window, POINT{client.right - kAboutPointFromRight, kAboutPointY}, kWheelNotches);
   Sleep(1500);  // the text glides
+
+  // The resolution menu covers the screen with the menu picture until Escape closes it.
+  const POINT middle = {client.right / 2, client.bottom / 2};
+  EXPECT_FALSE(ClientPixels(window).Near(middle.x, middle.y, kMenuCentre, 16));
+  Click(window, client.right - kOptionsFromRight, kOptionsY);
+  EXPECT_TRUE(FileComesToHold(log, "Opening the resolution menu", kKeysTimeoutMs));
+  Sleep(1500);  // it slides in
+  EXPECT_TRUE(ClientPixels(window).Near(middle.x, middle.y, kMenuCentre, 16)) << "the menu's background";
+  PostKey(window, VK_ESCAPE);
+  EXPECT_TRUE(FileComesToHold(log, "Resolution menu closed (return flag 1, mode chosen 0)", kKeysTimeoutMs));
+  Sleep(1000);  // it slides out
   PostMessageA(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(WaitForSingleObject(program.hProcess, kExitTimeoutMs), WAIT_OBJECT_0);
   DWORD exitCode = 1;
