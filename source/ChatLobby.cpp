@@ -5,6 +5,7 @@
 #include "app/GameServices.h"
 #include "app/LogMessage.h"
 #include "components/LogDisplayComponent.h"
+#include "components/RenderScissorComponent.h"
 #include "components/TabComponent.h"
 #include "core/Alignment.h"
 #include "entity/Entity.h"
@@ -50,6 +51,8 @@ void ChatLobby::Build(Entity* root) {
   Entity* display = MakeEntity(root, "ConsoleLog");
   SetEntityPos(display, Vec2(box.left, box.top));
   SetEntitySize(display, Vec2(box.GetWidth(), box.GetHeight()));
+  // The display draws the line above the newest ones partly over its top edge: keep it in the box.
+  display->AddComponent(new RenderScissorComponent());
   ScrollAreaSettings settings;
   settings.size = Vec2(box.GetWidth(), box.GetHeight());
   Scroll* area = Scroll::ScrollWithName("ChatScroll", settings);
