@@ -10,6 +10,7 @@ constexpr size_t kFirstCapacity = 4;
 
 FunctionTable::~FunctionTable() {
   // Emptied before the functions die: a handler's end may run code that looks up this table.
+  m_remembered = {};
   std::vector<Entry> entries;
   entries.swap(m_entries);
   m_count = 0;
@@ -27,6 +28,23 @@ size_t FunctionTable::IndexFor(const NameKey& name) const {
 }
 
 VariantListSignal* FunctionTable::Find(const NameKey& name) const {
+  const uint32_t id = name.GetId();
+  if (id == 0) {
+    return Lookup(name);
+  }
+  if (m_remembered[0].id == id) {
+    return m_remembered[0].function;
+  }
+  if (m_remembered[1].id == id) {
+    return m_remembered[1].function;
+  }
+  VariantListSignal* function = Lookup(name);
+  m_remembered[1] = m_remembered[0];
+  m_remembered[0] = {id, function};
+  return function;
+}
+
+VariantListSignal* FunctionTable::Lookup(const NameKey& name) const {
   if (m_entries.empty()) {
     return nullptr;
   }
@@ -38,6 +56,8 @@ VariantListSignal& FunctionTable::FindOrAdd(const NameKey& name) {
   if (VariantListSignal* found = Find(name)) {
     return *found;
   }
+  // What was remembered absent may be this one.
+  m_remembered = {};
   if ((m_count + 1) * 2 > m_entries.size()) {
     Grow();
   }
