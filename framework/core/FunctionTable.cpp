@@ -27,20 +27,10 @@ size_t FunctionTable::IndexFor(const NameKey& name) const {
   }
 }
 
-VariantListSignal* FunctionTable::Find(const NameKey& name) const {
-  const uint32_t id = name.GetId();
-  if (id == 0) {
-    return Lookup(name);
-  }
-  if (m_remembered[0].id == id) {
-    return m_remembered[0].function;
-  }
-  if (m_remembered[1].id == id) {
-    return m_remembered[1].function;
-  }
+VariantListSignal* FunctionTable::LookupAndRemember(const NameKey& name) const {
   VariantListSignal* function = Lookup(name);
   m_remembered[1] = m_remembered[0];
-  m_remembered[0] = {id, function};
+  m_remembered[0] = {name.GetId(), function};
   return function;
 }
 

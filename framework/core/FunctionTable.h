@@ -22,7 +22,16 @@ public:
 
   // Null when absent. The last interned names asked for are remembered, found or not, so that
   // asking again reads no entry.
-  VariantListSignal* Find(const NameKey& name) const;
+  VariantListSignal* Find(const NameKey& name) const {
+    const uint32_t id = name.GetId();
+    if (id != 0 && m_remembered[0].id == id) {
+      return m_remembered[0].function;
+    }
+    if (id != 0 && m_remembered[1].id == id) {
+      return m_remembered[1].function;
+    }
+    return id == 0 ? Lookup(name) : LookupAndRemember(name);
+  }
   // Adds the function without handlers when absent.
   VariantListSignal& FindOrAdd(const NameKey& name);
 
@@ -44,6 +53,7 @@ private:
   };
 
   VariantListSignal* Lookup(const NameKey& name) const;
+  VariantListSignal* LookupAndRemember(const NameKey& name) const;
   // The index of the entry that holds the name, or else of the empty entry where it would go.
   // The table must not be empty.
   size_t IndexFor(const NameKey& name) const;

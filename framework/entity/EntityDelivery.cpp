@@ -17,10 +17,10 @@ void CallRecursively(Entity* entity, size_t frame, const NameKey& name, VariantL
 
 struct Delivery {
   const std::string& name;
-  // The name hashed once for the whole walk.
+  // The names interned once for the whole walk.
   NameKey key;
   VariantList& list;
-  const std::string& varName;
+  NameKey varKey;
   int index;
   DeliveryOp op;
   DeliveryCollector* collector;
@@ -92,7 +92,7 @@ void DeliverAt(Entity* entity, size_t frame, const Delivery& delivery) {
   }
 
   // Looked up after the handlers, which may have made or removed it.
-  if (Variant* var = entity->GetVariables().FindVar(delivery.varName)) {
+  if (Variant* var = entity->GetVariables().FindVarRemembered(delivery.varKey)) {
     TranslateForChildren(delivery, var, position);
   }
   if (!filtered || list[3].GetUInt32() != DELIVERY_FILTER_SKIP_CHILDREN) {
@@ -116,7 +116,8 @@ void Entity::CallFunctionRecursively(const std::string& name, VariantList* argum
 void CallFunctionRecursivelyWithUpdatedVar(Entity* entity, const std::string& name, VariantList* arguments,
                                            const std::string& varName, int index, DeliveryOp op,
                                            DeliveryCollector* collector) {
-  const Delivery delivery{name, NameKey::Interned(name), *arguments, varName, index, op, collector};
+  const Delivery delivery{
+      name, NameKey::Interned(name), *arguments, NameKey::Interned(varName), index, op, collector};
   EntityWalk::VisitEntity(entity,
                           [&](Entity* reached, size_t frame) { DeliverAt(reached, frame, delivery); });
 }

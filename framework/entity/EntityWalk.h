@@ -92,7 +92,14 @@ private:
     Frame& walking = s_frames[frame];
     if (!walking.copied) {
       const std::vector<Entity*>& children = walking.entity->GetChildren();
-      return walking.next < children.size() ? children[walking.next++] : nullptr;
+      if (walking.next >= children.size()) {
+        return nullptr;
+      }
+      // The next sibling's memory is fetched while this child's handlers run.
+      if (walking.next + 1 < children.size()) {
+        __builtin_prefetch(children[walking.next + 1]);
+      }
+      return children[walking.next++];
     }
     return NextCopiedChild(walking);
   }
