@@ -25,6 +25,11 @@ foreach(name ${corvel_framework_textures})
   endif()
   corvel_pack_texture(${name} ${PROJECT_SOURCE_DIR}/assets/${name}.png ${options})
 endforeach()
+# The sample program's own images.
+set(corvel_sample_textures interface/slider_knob)
+foreach(name ${corvel_sample_textures})
+  corvel_pack_texture(${name} ${PROJECT_SOURCE_DIR}/assets/${name}.png)
+endforeach()
 # The picture that the window tests draw and read back.
 corvel_pack_texture(test/quadrants ${PROJECT_SOURCE_DIR}/tests/windows/window/quadrants.png)
 add_custom_target(corvel_textures DEPENDS ${corvel_packed_textures})

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/BaseApp.h"
 #include "core/Rect.h"
@@ -11,21 +12,21 @@
 
 class ArcadeInputComponent;
 class Entity;
-class Scroll;
 
 // The sample game application: the least that a game built on the framework does. It keeps its
 // settings in "save.dat" in the save folder, binds the framework's three settings to them,
 // limits the frame rate, installs the crash reporter, runs the advertising and purchase services,
-// loops its music, shows buttons that click with a sound and a scene built as a tree of
-// entities with the standard components: the framework's images whole, scaled, turning and
-// animated, a nine-slice panel, and text in each of its four fonts with colour codes, a shadow, a
-// wave and a wrapped paragraph. The B key buys the gem bag; the answer is logged. The arrow keys,
-// W, A, S, D and the first game controller steer an arcade input, whose held directions light a
-// cross on the panel. Beside it a scrolled list of coloured rows, longer than its window, shows its
-// scroll bar; the wheel and drags move it, and where it stood is kept in the settings ("listScroll").
-// On the left, below a hint that a typer types out, a text field takes focus with Enter;
-// Enter again adds the typed line to the text box below it.
-// An item that the pointer drags and a slider sit beside the panel.
+// loops its music, and builds its screen with the GUI construction kit, fading in:
+// - in the centre, a panel with the framework's images whole, scaled, turning and animated, and
+//   text in each of its four fonts with colour codes, a shadow, a wave and a wrapped paragraph;
+// - on the left, a text field (Enter takes focus, Enter again adds the line to the text box below
+//   it), buttons that click with a sound, check boxes for the music and the frame-rate line, a
+//   music volume slider and an item that the pointer drags;
+// - on the right, a price list with a Buy button per product (the faked answer is logged; B buys
+//   the gem bag too), and a scrolling text box, where it stood kept in the settings
+//   ("aboutScroll").
+// The arrow keys, W, A, S, D and the first game controller steer an arcade input, whose held
+// directions light a cross on the panel.
 class App : public BaseApp {
 public:
   App();
@@ -46,8 +47,8 @@ public:
   // Loads "save.dat" from the save folder.
   void BeforeVideoInit() override;
   // Installs the crash reporter, shows the frame-rate line, limits the frame rate, loads the four
-  // fonts, finds the game controllers, sets up the arcade input, builds the scene, adds the
-  // buttons and starts the music.
+  // fonts, finds the game controllers, sets up the arcade input, builds the screen, starts the
+  // music and asks the purchase service for its prices.
   bool Init() override;
   void UpdateFrame() override;
   // Saves the settings and ends the purchase service, then the application ends.
@@ -58,43 +59,52 @@ public:
   void GameHook12(std::string& videoModeName) override;
 
 private:
-  // The scene is a tree of entities under the root: a background, a framed panel with a bar that
-  // fills, images and an animation, labels round it and a wrapped paragraph below.
+  // The centre (Scene.cpp): a background, a framed panel with a bar that fills, images and an
+  // animation, labels round it, a wrapped paragraph below and the advertising banner.
   void BuildScene();
-  // The buttons down the left edge, over the scene.
-  void AddButtons();
-  // The framework's images whole, scaled, turning, animated and as a scroll bar, on the panel.
   void AddImages(Entity* panel);
   // A title, a large line, colour codes, fixed-width text, a wave and a blinking hint; returns
   // the y below them.
   float AddTexts(const Rect& panel);
-  // An entity with an arcade input steered by the keys and the first controller.
-  void AddArcadeInput();
   // The cross of the four directions on the parent, centred on the point.
   void AddDirectionCross(Entity* parent, const Vec2& centre);
   // Lights the squares of the directions the arcade input holds.
   void ShowHeldDirections();
+  // An entity with an arcade input steered by the keys and the first controller.
+  void AddArcadeInput();
 
-  void OnRawKey(VariantList* list);
-  // The typed hint, the text field and the text box it writes into, in the entity tree.
+  // The left column (Controls.cpp), from the top: the typed hint, the text field and the text box
+  // it writes into, the buttons, the check boxes, the volume slider and the draggable item.
+  void BuildControls();
   void BuildTextEntry();
   // Moves the field's text, when there is any, to a new line of the text box.
   void AddTypedLine();
-  // The scrolled list, in the entity tree (which gets its focus components here), scrolled to where
-  // the settings say it was.
-  void BuildScrolledList();
-  // A slider whose progress fills its track, and a box that the pointer drags about.
-  void AddDragItemAndSlider(Entity* root);
+  // Each takes the y to start at and returns the y below what it added.
+  float AddButtons(float top);
+  float AddChoices(float top);
+  void AddDragItem(float top);
+
+  // The right column (Shop.cpp): the price list with its Buy buttons, and below it the scrolling
+  // text box, scrolled to where the settings say it was.
+  void BuildShop();
+  void BuildAboutBox(float top);
+  // Shows the prices as the purchase service formats them now; logs the list when it changes.
+  void ShowPrices();
+
+  void OnRawKey(VariantList* list);
+
+  // The setting that keeps where the scrolling text box stood.
+  static constexpr const char* kAboutScrollSetting = "aboutScroll";
 
   VariantDB m_settings;
-  // Owned by the entity tree.
-  Scroll* m_list = nullptr;
   // Owned by their entities in the tree.
   ArcadeInputComponent* m_arcade = nullptr;
   Entity* m_directionSquares[4] = {};
-  // Owned by the entity tree.
   Entity* m_textField = nullptr;
   Entity* m_textBox = nullptr;
+  Entity* m_aboutBox = nullptr;
+  std::vector<Entity*> m_priceLabels;
+  std::string m_shownPrices;
   ScopedConnection m_fullscreenConnection;
   AdManager m_ads;
   IAPManager m_iap;

@@ -1,10 +1,12 @@
-// The sample program (source/) run as a child process: it opens its window, shows its scene,
-// keeps its settings in "save.dat", clicks a button, opens DirectInput (wine attaches no
-// controllers), steers its arcade input with the arrow keys, logs the faked answer of a purchase,
-// scrolls its list with the wheel (and keeps where the list stood in its settings), takes keys
-// into its text field and the committed line into its text box (both logged) and ends through
-// its window's close message. Its save folder is the one of the build's own wine prefix. One run
-// does it all: runs side by side would share the save folder.
+// The sample program (source/) run as a child process: it opens its window, shows its screen
+// (made with the GUI construction kit, fading in), keeps its settings in "save.dat", clicks a
+// button, opens DirectInput (wine attaches no controllers), steers its arcade input with the arrow
+// keys, shows prices that the purchase service (a loopback server here) sends, logs the faked
+// answers of purchases made with a key and with a Buy button, scrolls its text box with the wheel
+// (and keeps where it stood in its settings), takes keys into its text field and the committed line
+// into its text box (both logged) and ends through its window's close message. Its save folder is
+// the one of the build's own wine prefix. One run does it all: runs side by side would share the
+// save folder.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@
 
 #include "core/VariantDB.h"
 #include "platform/FileSystem.h"
+#include "support/LoopbackServer.h"
 
 namespace {
 
@@ -26,10 +29,10 @@ constexpr DWORD kExitTimeoutMs = 30000;
 // The faked answer of a purchase comes three seconds after it starts.
 constexpr DWORD kPurchaseAnswerTimeoutMs = 15000;
 constexpr DWORD kKeysTimeoutMs = 10000;
-// A point inside the sample's scrolled list: its window is 180 x 240 at 60 from the top, 40 from
-// the right edge.
-constexpr int kListPointFromRight = 130;
-constexpr int kListPointY = 180;
+// A point inside the sample's scrolling text box: 200 wide, 16 from the right edge, from about 230
+// to 450 down.
+constexpr int kAboutPointFromRight = 116;
+constexpr int kAboutPointY = 330;
 constexpr int kWheelNotches = 3;
 
 struct WindowSearch {
@@ -141,12 +144,23 @@ constexpr uint32_t kBar = 0x4FB0F2;
 constexpr uint32_t kMenuCentre = 0x243A51;  // the middle pixel of the menu picture
 constexpr uint32_t kWhiteText = 0xFFFFFF;
 constexpr uint32_t kShadow = 0x000000;
+constexpr uint32_t kButton = 0x3C6E9A;
+constexpr uint32_t kTick = 0x5FD35F;
+constexpr uint32_t kKnob = 0xDEBF4F;
 
-// The first of the sample's buttons: its box's top-left corner and size in client pixels.
+// The first of the sample's buttons: its box's top-left corner and size in client pixels. The
+// check box "Music" is 120 below it; the slider's knob stands at the right end of its bar, at
+// the music's full volume.
 constexpr int kButtonLeft = 16;
-constexpr int kButtonTop = 180;
+constexpr int kButtonTop = 250;
 constexpr int kButtonWidth = 200;
 constexpr int kButtonHeight = 44;
+constexpr int kCheckBoxTop = kButtonTop + 120;
+constexpr int kCheckBoxSide = 32;
+constexpr POINT kKnobCentre = {210, 506};
+// The "Buy" of the shop's second row (the gem chest), from the right edge.
+constexpr int kBuyChestFromRight = 14;
+constexpr int kBuyChestY = 121;
 
 // A left click at the client position, as the mouse gives it.
 void Click(HWND window, int x, int y) {
@@ -171,6 +185,15 @@ void ExpectScene(const ClientPixels& screen) {
       << "the title";
   EXPECT_GT(screen.Count(centre - 120, titleTop, centre + 120, titleTop + 40, kShadow, 40), 30)
       << "the title's shadow";
+  EXPECT_TRUE(screen.Near(kButtonLeft + 8, kButtonTop + 12, kButton, 8)) << "a button's box";
+  EXPECT_GT(screen.Count(kButtonLeft, kCheckBoxTop, kButtonLeft + kCheckBoxSide, kCheckBoxTop + kCheckBoxSide,
+                         kTick, 24),
+            10)
+      << "the ticked check box";
+  EXPECT_GT(
+      screen.Count(kKnobCentre.x - 10, kKnobCentre.y - 14, kKnobCentre.x + 10, kKnobCentre.y + 14, kKnob, 32),
+      50)
+      << "the slider's knob";
 }
 
 // Turns the wheel towards the user over the client point, as the mouse would there.
@@ -192,12 +215,18 @@ void PostKey(HWND window, WPARAM key) {
 }
 
 TEST(SampleProgram,
-     KeepsItsSettingsClicksSteersBuysScrollsTypesIntoItsTextFieldAndEndsThroughItsCloseMessage) {
+     KeepsItsSettingsClicksSteersShowsPricesBuysScrollsTypesIntoItsTextFieldAndEndsThroughItsCloseMessage) {
+  // The purchase service, which raises the gem bag's price.
+  LoopbackServer store;
+  const std::string prices = R"([{"id": "mv_quarn_gem_bag", "price": "2.49", "currency_iso": "USD"}])";
+  store.AddReply({"HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(prices.size()) + "\r\n\r\n" + prices,
+                  LoopbackServer::Ending::kClose});
   const std::string saveFolder = GetPerUserDataFolder("Blockvale");
   CreateDirectoryA(saveFolder.c_str(), nullptr);
   VariantDB before;
   before.VarByName("fullscreen")->Set(uint32_t(0));
   before.VarByName("sampleTestMarker")->Set(uint32_t(7));
+  before.VarByName("purchaseServiceHost")->Set("127.0.0.1:" + std::to_string(store.GetPort()));
   ASSERT_TRUE(before.Save(saveFolder + "save.dat", false));
 
   std::string commandLine = "\"" BLOCKVALE_PROGRAM "\"";
@@ -223,6 +252,13 @@ TEST(SampleProgram,
   EXPECT_TRUE(FileComesToHold(log,
                               "Purchase of mv_quarn_gem_bag ended: result 1, Faked order for testing: error",
                               kPurchaseAnswerTimeoutMs));
+  EXPECT_TRUE(FileComesToHold(log, "Prices: Gem bag $2.49, Gem chest $1.99", kStartTimeoutMs));
+  RECT client = {};
+  GetClientRect(window, &client);
+  Click(window, client.right - kBuyChestFromRight, kBuyChestY);
+  EXPECT_TRUE(
+      FileComesToHold(log, "Purchase of mv_quarn_gem_chest ended: result 1, Faked order for testing: error",
+                      kPurchaseAnswerTimeoutMs));
 
   PostKey(window, VK_RETURN);  // the field takes focus
   Sleep(200);
@@ -232,10 +268,8 @@ TEST(SampleProgram,
   EXPECT_TRUE(FileComesToHold(log, "Text field: hello", kKeysTimeoutMs));
   PostKey(window, VK_RETURN);
   EXPECT_TRUE(FileComesToHold(log, "Text box: hello", kKeysTimeoutMs));
-  RECT client = {};
-  GetClientRect(window, &client);
-  TurnWheelDownAt(window, POINT{client.right - kListPointFromRight, kListPointY}, kWheelNotches);
-  Sleep(1500);  // the list glides
+  TurnWheelDownAt(window, POINT{client.right - kAboutPointFromRight, kAboutPointY}, kWheelNotches);
+  Sleep(1500);  // the text glides
   PostMessageA(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(WaitForSingleObject(program.hProcess, kExitTimeoutMs), WAIT_OBJECT_0);
   DWORD exitCode = 1;
@@ -249,5 +283,5 @@ TEST(SampleProgram,
   EXPECT_EQ(after.VarByName("sampleTestMarker")->GetUInt32(), 7u) << "loaded at start, saved at exit";
   EXPECT_EQ(after.VarByName("isBorderlessWindowMode")->GetKind(), VARIANT_UINT32) << "a bound setting";
   EXPECT_EQ(after.VarByName("useSpacebarForPunch")->GetKind(), VARIANT_UINT32);
-  EXPECT_GT(after.VarByName("listScroll")->GetVec2().y, 0.1f) << "the list started at the top and went down";
+  EXPECT_GT(after.VarByName("aboutScroll")->GetVec2().y, 0.1f) << "the text started at the top and went down";
 }
