@@ -95,6 +95,7 @@ bool App::Init() {
   BuildScene();
   BuildControls();
   BuildShop();
+  AddOptionsButton();
   StartFadeIn(GetEntityRoot(), true, kFadeInMs, 0);
   GetAudioManager()->StartSound(kMusic, true, true, true, false);
   FetchProductList(&m_iap);

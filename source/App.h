@@ -24,7 +24,7 @@ class Entity;
 //   music volume slider and an item that the pointer drags;
 // - on the right, a price list with a Buy button per product (the faked answer is logged; B buys
 //   the gem bag too), and a scrolling text box, where it stood kept in the settings
-//   ("aboutScroll").
+//   ("aboutScroll"), and an Options button that opens the framework's resolution menu.
 // The arrow keys, W, A, S, D and the first game controller steer an arcade input, whose held
 // directions light a cross on the panel.
 class App : public BaseApp {
@@ -57,6 +57,8 @@ public:
   void HandleMessage(const Message& message) override;
   // "SavedVideoMode" when the settings hold a window size ("screenX", "screenY").
   void GameHook12(std::string& videoModeName) override;
+  // Logs "Video mode chosen: <name>" for the resolution menu's choice.
+  void GameHook10(const std::string& videoModeName) override;
 
 private:
   // The centre (Scene.cpp): a background, a framed panel with a bar that fills, images and an
@@ -90,6 +92,10 @@ private:
   void BuildAboutBox(float top);
   // Shows the prices as the purchase service formats them now; logs the list when it changes.
   void ShowPrices();
+
+  // Options.cpp: the button below the right column that opens the resolution menu (one at a time).
+  void AddOptionsButton();
+  void OpenResolutionMenu();
 
   void OnRawKey(VariantList* list);
 

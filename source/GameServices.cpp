@@ -1,8 +1,13 @@
 // The services that the framework asks of the game, beside the application object (App.cpp).
 #include "app/GameServices.h"
+#include "app/LogMessage.h"
 #include "app/SaveFolder.h"
 #include "audio/AudioManagerFMOD.h"
 #include "core/MessageManager.h"
+#include "core/VariantList.h"
+#include "entity/Entity.h"
+#include "entity/EntityImageFactories.h"
+#include "entity/EntityProperties.h"
 #include "graphics/RenderBatcher.h"
 #include "input/GamepadManager.h"
 
@@ -31,3 +36,25 @@ float GetWorldWeldScale() { return 1; }
 bool GameHasNetworkClient() { return false; }
 
 void NetworkClientDisplayChanged(int32_t) {}
+
+// ---- The game's menus ----
+
+float GetMenuLeftOffset() { return 0; }
+
+// A box of the first colour behind the button, the margin larger on every side.
+void AddButtonBackground(Entity* button, uint32_t color, uint32_t, float margin, bool, float, uint32_t,
+                         bool) {
+  Entity* parent = button->GetParent();
+  if (parent == nullptr) {
+    return;
+  }
+  const Vec2 border(margin, margin);
+  MakeRect(parent, GetEntityPos(button) - border, GetEntitySize(button) + border * 2, color);
+  parent->MoveChildToTop(button);
+}
+
+// The sample has no options menu to return to; it notes the close.
+void OnResolutionMenuClosed(VariantList* list) {
+  LogMessage("Resolution menu closed (return flag %u, mode chosen %u)", list->Get(0).GetUInt32(),
+             list->Get(1).GetUInt32());
+}

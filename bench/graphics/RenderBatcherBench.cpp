@@ -15,8 +15,10 @@ namespace {
 constexpr int kQuads = 100000;
 constexpr size_t kVertexBytes = size_t{kQuads} * 6 * sizeof(RenderBatcher::Vertex);
 
-// One frame of 100,000 quads of one texture added to a batcher and submitted (upload, one draw,
-// clear) through the render device on the recording backend; the rate is per vertex byte.
+// One frame of 100,000 quads of one texture added to a batcher and submitted (one draw, clear)
+// through the render device on the recording backend; the rate is per vertex byte. The
+// backend's copy of the vertices during the submit stands for the upload that the OpenGL
+// backend makes there.
 void BM_BatchAndSubmitQuads(benchmark::State& state) {
   gpu::UseRecordingBackend(true);
   SetupScreenInfo(1024, 768, 1);

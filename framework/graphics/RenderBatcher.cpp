@@ -1,8 +1,10 @@
 #include "graphics/RenderBatcher.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <iterator>
+
+#include <emmintrin.h>
 
 #include "graphics/RenderDevice.h"
 #include "graphics/RenderStacks.h"
@@ -19,15 +21,47 @@ static_assert(kBatchWrites == 0x400000000F, "the batch state");
 // The distance between welded corners, in world view scales.
 constexpr float kWeldDistance = 16;
 
+// Writes the six corners of the quad d (upper left, upper right, lower right, upper left, lower
+// right, lower left) as nine 16-byte stores. Written field by field, the corners would take four
+// times as many stores, and a long run of quads is bound by its stores. colorBits: the four
+// colour bytes in memory order.
+void WriteQuad(RenderBatcher::Vertex* out, const Rect& d, Vec2 upperLeft, Vec2 lowerRight,
+               uint32_t colorBits) {
+  // Each vertex is three pairs of floats: position, (z, u) and (v, colour).
+  const auto pair = [](float a, float b) { return _mm_unpacklo_ps(_mm_set_ss(a), _mm_set_ss(b)); };
+  const __m128 leftTop = pair(d.left, d.top);
+  const __m128 rightTop = pair(d.right, d.top);
+  const __m128 rightBottom = pair(d.right, d.bottom);
+  const __m128 leftBottom = pair(d.left, d.bottom);
+  const __m128 u0 = pair(0, upperLeft.x);
+  const __m128 u1 = pair(0, lowerRight.x);
+  const __m128 color = _mm_castsi128_ps(_mm_cvtsi32_si128(static_cast<int>(colorBits)));
+  const __m128 v0 = _mm_unpacklo_ps(_mm_set_ss(upperLeft.y), color);
+  const __m128 v1 = _mm_unpacklo_ps(_mm_set_ss(lowerRight.y), color);
+  float* f = &out->x;
+  _mm_storeu_ps(f + 0, _mm_movelh_ps(leftTop, u0));   // upper left
+  _mm_storeu_ps(f + 4, _mm_movelh_ps(v0, rightTop));  // upper right
+  _mm_storeu_ps(f + 8, _mm_movelh_ps(u1, v0));
+  _mm_storeu_ps(f + 12, _mm_movelh_ps(rightBottom, u1));  // lower right
+  _mm_storeu_ps(f + 16, _mm_movelh_ps(v1, leftTop));      // upper left
+  _mm_storeu_ps(f + 20, _mm_movelh_ps(u0, v0));
+  _mm_storeu_ps(f + 24, _mm_movelh_ps(rightBottom, u1));  // lower right
+  _mm_storeu_ps(f + 28, _mm_movelh_ps(v1, leftBottom));   // lower left
+  _mm_storeu_ps(f + 32, _mm_movelh_ps(u0, v1));
+}
+
 }  // namespace
 
 void RenderBatcher::AddTexturedQuad(Surface* surface, const Rect& dst, const Rect& src, PackedColor color) {
-  if (surface == nullptr || dst.bottom < 0 || dst.top > GetViewHeight() || (color & 0xFF) == 0 ||
+  // Read first: values loaded before these calls would have to be kept across them.
+  const float viewHeight = GetViewHeight();
+  const bool pixelSnapping = IsPixelSnapping();
+  if (surface == nullptr || dst.bottom < 0 || dst.top > viewHeight || (color & 0xFF) == 0 ||
       !surface->IsLoaded()) {
     return;
   }
   Rect d = dst;
-  if (IsPixelSnapping()) {
+  if (pixelSnapping) {
     d = Rect(std::ceil(d.left), std::ceil(d.top), std::ceil(d.right), std::ceil(d.bottom));
   }
   if (!m_batches.empty() && m_batches.back().surface == surface) {
@@ -38,22 +72,12 @@ void RenderBatcher::AddTexturedQuad(Surface* surface, const Rect& dst, const Rec
   if (surface->GetBlendMode() == BLEND_PREMULTIPLIED) {
     color = PremultiplyColor(color);
   }
-  const uint8_t c1 = static_cast<uint8_t>(color >> 8);
-  const uint8_t c2 = static_cast<uint8_t>(color >> 16);
-  const uint8_t c3 = static_cast<uint8_t>(color >> 24);
-  const uint8_t alpha = static_cast<uint8_t>(color);
-  const Vec2 upperLeft = surface->TexCoordOf(src.left, src.top);
-  const Vec2 lowerRight = surface->TexCoordOf(src.right, src.bottom);
-
-  const Vertex upperLeftCorner = {d.left, d.top, 0, upperLeft.x, upperLeft.y, {c1, c2, c3, alpha}};
-  const Vertex lowerRightCorner = {d.right, d.bottom, 0, lowerRight.x, lowerRight.y, {c1, c2, c3, alpha}};
-  const Vertex quad[6] = {
-      upperLeftCorner,  {d.right, d.top, 0, lowerRight.x, upperLeft.y, {c1, c2, c3, alpha}},
-      lowerRightCorner, upperLeftCorner,
-      lowerRightCorner, {d.left, d.bottom, 0, upperLeft.x, lowerRight.y, {c1, c2, c3, alpha}}};
-  // One append of the whole quad: a single capacity check and no zero-filling.
   const size_t first = m_vertices.size();
-  m_vertices.insert(m_vertices.end(), std::begin(quad), std::end(quad));
+  // Channels 1, 2, 3 and alpha, in that order in memory (every target of the SSE path is
+  // little-endian).
+  const uint32_t colorBits = color >> 8 | color << 24;
+  WriteQuad(m_vertices.Append(6), d, surface->TexCoordOf(src.left, src.top),
+            surface->TexCoordOf(src.right, src.bottom), colorBits);
   if (m_weldMode && first > 0) {
     WeldCorners(first);
   }
@@ -98,33 +122,47 @@ void RenderBatcher::SubmitBatches(int32_t mode, int64_t state, const Mat4& model
       m_batches.clear();
       return;
     }
+  }
+  if (mode == SUBMIT_UPLOAD_ONLY) {
+    // The later draw shows the vertices as they are now, whatever is added or cleared meanwhile.
     const uint32_t count = static_cast<uint32_t>(m_vertices.size());
     if (gpu::AllocTransientVertexBuffer(m_uploaded, count, PositionTexColorLayout())) {
       std::memcpy(m_uploaded.data, m_vertices.data(), m_uploaded.size);
     }
   }
   if (mode == SUBMIT_DRAW_AND_CLEAR || mode == SUBMIT_DRAW_ONLY) {
-    gpu::SetUniform(GetRenderUniform(RenderUniform::Hsl), Mat4::Identity().m);
-    uint32_t start = 0;
-    while (!m_batches.empty()) {
-      const Batch batch = m_batches.front();
-      m_batches.pop_front();
-      const uint32_t count = static_cast<uint32_t>(batch.vertexCount);
-      batch.surface->BindTexture();
-      if (batch.surface->HasTexture()) {
-        PackedColor unused = 0;
-        const uint64_t bits =
-            state == kBatchState ? batch.surface->GetBlendState(unused) : static_cast<uint64_t>(state);
-        gpu::SetState(bits | kBatchWrites);
-        gpu::SetTransform(model);
-        gpu::SetVertexBuffer(m_uploaded, start, count);
-        SubmitWithProgram(GetShaderProgram(ShaderProgram::VertexColoredTexture));
-      }
-      start += count;
-    }
+    DrawBatches(mode == SUBMIT_DRAW_ONLY, state, model);
   }
   if (mode == SUBMIT_DRAW_AND_CLEAR || mode == SUBMIT_CLEAR_VERTICES) {
     m_vertices.clear();
+  }
+}
+
+void RenderBatcher::DrawBatches(bool fromUpload, int64_t state, const Mat4& model) {
+  gpu::SetUniform(GetRenderUniform(RenderUniform::Hsl), Mat4::Identity().m);
+  const uint32_t vertexCount = static_cast<uint32_t>(m_vertices.size());
+  uint32_t start = 0;
+  while (!m_batches.empty()) {
+    const Batch batch = m_batches.front();
+    m_batches.pop_front();
+    const uint32_t count = static_cast<uint32_t>(batch.vertexCount);
+    batch.surface->BindTexture();
+    if (batch.surface->HasTexture()) {
+      PackedColor unused = 0;
+      const uint64_t bits =
+          state == kBatchState ? batch.surface->GetBlendState(unused) : static_cast<uint64_t>(state);
+      gpu::SetState(bits | kBatchWrites);
+      gpu::SetTransform(model);
+      if (fromUpload) {
+        gpu::SetVertexBuffer(m_uploaded, start, count);
+      } else if (start < vertexCount) {
+        // Drawn straight from the batcher's own vertices: the backend takes them during the
+        // submit, so they are written once by the batcher and once by the upload.
+        gpu::SetVertices(&m_vertices[start], std::min(count, vertexCount - start), PositionTexColorLayout());
+      }
+      SubmitWithProgram(GetShaderProgram(ShaderProgram::VertexColoredTexture));
+    }
+    start += count;
   }
 }
 

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 #include <deque>
-#include <vector>
 
 #include "core/Color.h"
 #include "core/Mat4.h"
+#include "core/PodArray.h"
 #include "core/Rect.h"
 #include "graphics/gpu/Gpu.h"
 
@@ -36,6 +36,8 @@ public:
     float u, v;
     uint8_t color[4];  // channels 1, 2, 3 and alpha of the PackedColor
   };
+  // AddTexturedQuad appends and writes a whole quad at a time.
+  using VertexList = PodArray<Vertex>;
   // A run of quads of one surface: vertexCount is a multiple of 6.
   struct Batch {
     Surface* surface;
@@ -64,14 +66,16 @@ public:
   void SetWeldMode(bool on) { m_weldMode = on; }
   bool IsWeldMode() const { return m_weldMode; }
 
-  const std::vector<Vertex>& GetVertices() const { return m_vertices; }
+  const VertexList& GetVertices() const { return m_vertices; }
   const std::deque<Batch>& GetBatches() const { return m_batches; }
 
 private:
+  // Draws and removes every batch, with the vertices of the last upload or the current ones.
+  void DrawBatches(bool fromUpload, int64_t state, const Mat4& model);
   // Moves the new quad's welded corners onto the last earlier vertex within the distance.
   void WeldCorners(size_t firstNew);
 
-  std::vector<Vertex> m_vertices;
+  VertexList m_vertices;
   std::deque<Batch> m_batches;
   bool m_weldMode = false;
   gpu::TransientVertexBuffer m_uploaded;

@@ -34,7 +34,7 @@ struct Quad {
 
 std::vector<Quad> QuadsOf(const RenderBatcher& batcher) {
   std::vector<Quad> quads;
-  const std::vector<RenderBatcher::Vertex>& v = batcher.GetVertices();
+  const RenderBatcher::VertexList& v = batcher.GetVertices();
   for (size_t i = 0; i + 6 <= v.size(); i += 6) {
     const uint8_t* c = v[i].color;
     const PackedColor color = static_cast<PackedColor>(c[2]) << 24 | static_cast<PackedColor>(c[1]) << 16 |

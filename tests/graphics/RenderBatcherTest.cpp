@@ -168,6 +168,35 @@ TEST_F(Batching, UploadDrawAndClearCanBeSplit) {
   EXPECT_EQ(Draws().size(), 1u);
 }
 
+TEST_F(Batching, DrawsReadNoVerticesBeyondTheBatcher) {
+  const struct {
+    const char* what;
+    bool split;  // upload, then clear and add before the draw
+  } cases[] = {{"drawn at once", false}, {"drawn from the upload", true}};
+  for (const auto& c : cases) {
+    gpu::Frame();
+    RenderBatcher batcher;
+    // Cleared vertices leave their batch behind: batches of 12 and 6 over 6 vertices.
+    AddQuad(batcher, a, 0);
+    AddQuad(batcher, a, 10);
+    batcher.SubmitBatches(RenderBatcher::SUBMIT_CLEAR_VERTICES, RenderBatcher::kBatchState);
+    AddQuad(batcher, b, 40);
+    if (c.split) {
+      batcher.SubmitBatches(RenderBatcher::SUBMIT_UPLOAD_ONLY, RenderBatcher::kBatchState);
+      batcher.SubmitBatches(RenderBatcher::SUBMIT_CLEAR_VERTICES, RenderBatcher::kBatchState);
+      AddQuad(batcher, a, 120);
+      batcher.SubmitBatches(RenderBatcher::SUBMIT_DRAW_ONLY, RenderBatcher::kBatchState);
+    } else {
+      batcher.SubmitBatches(RenderBatcher::SUBMIT_DRAW_AND_CLEAR, RenderBatcher::kBatchState);
+    }
+    // The first batch is cut to the 6 vertices there are; the later ones start past them.
+    ASSERT_EQ(Draws().size(), 1u) << c.what;
+    EXPECT_EQ(Draws()[0].vertexCount, 6u) << c.what;
+    EXPECT_EQ(Draws()[0].Position(0).x, 40) << c.what;
+    EXPECT_TRUE(batcher.GetBatches().empty()) << c.what;
+  }
+}
+
 TEST_F(Batching, EachGlobalBatcherDrawsItsOwnUploadedVertices) {
   AddQuad(GetGlobalBatcher(), a, 100);
   GetGlobalBatcher().SubmitBatches(RenderBatcher::SUBMIT_UPLOAD_ONLY, RenderBatcher::kBatchState);
@@ -186,7 +215,7 @@ TEST_F(Batching, WeldModeSnapsNewCornersOntoNearbyEarlierVertices) {
   batcher.SetWeldMode(true);
   batcher.AddTexturedQuad(&a, Rect(0, 0, 32, 32), Rect(0, 0, 64, 64), 0xFFFFFFFF);
   batcher.AddTexturedQuad(&a, Rect(32.5f, 0.25f, 64, 32), Rect(0, 0, 64, 64), 0xFFFFFFFF);
-  const std::vector<RenderBatcher::Vertex>& v = batcher.GetVertices();
+  const RenderBatcher::VertexList& v = batcher.GetVertices();
   ASSERT_EQ(v.size(), 12u);
   const struct {
     size_t index;

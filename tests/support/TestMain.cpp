@@ -16,6 +16,7 @@
 #include "support/GraphicsHarness.h"
 #include "support/TestApp.h"
 #include "support/TestClock.h"
+#include "support/TestGameMenus.h"
 #include "support/TestSaveFolder.h"
 
 namespace {
@@ -39,6 +40,7 @@ class HarnessReset : public ::testing::EmptyTestEventListener {
     UseNoAudioDevice();
     SetTestNetworkClient(nullptr);
     SetTestWorldWeldScale(1);
+    ResetTestGameMenus();
     SetDesktopMetrics(nullptr);
     SetCacheRootPath(std::string());
     StoreTextInputBuffer(std::string());

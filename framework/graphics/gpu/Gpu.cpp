@@ -480,21 +480,30 @@ uint32_t GetAvailTransientVertexBuffer(uint32_t count, const VertexLayout& layou
   return std::min(count, free / stride);
 }
 
-bool AllocTransientVertexBuffer(TransientVertexBuffer& buffer, uint32_t count, const VertexLayout& layout) {
-  buffer = TransientVertexBuffer();
-  if (!g_context || count == 0) {
-    return false;
-  }
-  Context& c = *g_context;
+namespace {
+
+// Takes room for count vertices from the frame's transient storage; false (and a log line once
+// a frame) when it is used up.
+bool ReserveTransientVertices(Context& c, uint32_t count, const VertexLayout& layout, uint32_t& offset) {
   if (GetAvailTransientVertexBuffer(count, layout) < count) {
     LogTransientShortage(c);
     return false;
   }
-  buffer.offset = AlignUp(c.transientVertexBytesUsed, kTransientAlignment);
+  offset = AlignUp(c.transientVertexBytesUsed, kTransientAlignment);
+  c.transientVertexBytesUsed = offset + count * layout.GetStride();
+  return true;
+}
+
+}  // namespace
+
+bool AllocTransientVertexBuffer(TransientVertexBuffer& buffer, uint32_t count, const VertexLayout& layout) {
+  buffer = TransientVertexBuffer();
+  if (!g_context || count == 0 || !ReserveTransientVertices(*g_context, count, layout, buffer.offset)) {
+    return false;
+  }
   buffer.size = count * layout.GetStride();
-  buffer.data = c.transientVertices.get() + buffer.offset;
+  buffer.data = g_context->transientVertices.get() + buffer.offset;
   buffer.layout = layout;
-  c.transientVertexBytesUsed = buffer.offset + buffer.size;
   return true;
 }
 
@@ -615,6 +624,26 @@ void SetVertexBuffer(const TransientVertexBuffer& buffer, uint32_t start, uint32
   draw.vertexOffset = buffer.offset + start * stride;
   draw.vertices = c.transientVertices.get() + draw.vertexOffset;
   draw.vertexCount = std::min(count, available - start);
+}
+
+void SetVertices(const void* vertices, uint32_t count, const VertexLayout& layout) {
+  if (!g_context) {
+    return;
+  }
+  Context& c = *g_context;
+  DrawCall& draw = c.draw;
+  uint32_t offset = 0;
+  if (vertices == nullptr || count == 0 || layout.GetStride() == 0 ||
+      !ReserveTransientVertices(c, count, layout, offset)) {
+    draw.vertices = nullptr;
+    draw.vertexCount = 0;
+    return;
+  }
+  c.drawLayout = layout;
+  draw.layout = &c.drawLayout;
+  draw.vertexOffset = offset;
+  draw.vertices = static_cast<const uint8_t*>(vertices);
+  draw.vertexCount = count;
 }
 
 void SetIndexBuffer(const TransientIndexBuffer& buffer, uint32_t first, uint32_t count) {

@@ -25,7 +25,7 @@ struct Box {
 // The screen rectangles of the batcher's quads (glyphs drawn at whole pixels).
 std::vector<Box> BoxesOf(const RenderBatcher& batcher) {
   std::vector<Box> boxes;
-  const std::vector<RenderBatcher::Vertex>& v = batcher.GetVertices();
+  const RenderBatcher::VertexList& v = batcher.GetVertices();
   for (size_t i = 0; i + 6 <= v.size(); i += 6) {
     boxes.push_back({static_cast<int>(v[i].x), static_cast<int>(v[i].y), static_cast<int>(v[i + 2].x),
                      static_cast<int>(v[i + 2].y)});

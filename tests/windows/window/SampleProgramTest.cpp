@@ -4,7 +4,8 @@
 // keys, shows prices that the purchase service (a loopback server here) sends, logs the faked
 // answers of purchases made with a key and with a Buy button, scrolls its text box with the wheel
 // (and keeps where it stood in its settings), takes keys into its text field and the committed line
-// into its text box (both logged) and ends through its window's close message. Its save folder is
+// into its text box (both logged), opens its resolution menu with its Options button and closes
+// it with Escape (logged), and ends through its window's close message. Its save folder is
 // the one of the build's own wine prefix. One run does it all: runs side by side would share the
 // save folder.
 #include <windows.h>
@@ -161,6 +162,9 @@ constexpr POINT kKnobCentre = {210, 506};
 // The "Buy" of the shop's second row (the gem chest), from the right edge.
 constexpr int kBuyChestFromRight = 14;
 constexpr int kBuyChestY = 121;
+// A point on the Options button below the right column, from the right edge.
+constexpr int kOptionsFromRight = 190;
+constexpr int kOptionsY = 518;
 
 // A left click at the client position, as the mouse gives it.
 void Click(HWND window, int x, int y) {
@@ -214,8 +218,9 @@ void PostKey(HWND window, WPARAM key) {
   PostMessageA(window, WM_KEYUP, key, 0xC0000001);
 }
 
-TEST(SampleProgram,
-     KeepsItsSettingsClicksSteersShowsPricesBuysScrollsTypesIntoItsTextFieldAndEndsThroughItsCloseMessage) {
+TEST(
+    SampleProgram,
+    KeepsItsSettingsClicksSteersShowsPricesBuysScrollsTypesOpensItsResolutionMenuAndEndsThroughItsCloseMessage) {
   // The purchase service, which raises the gem bag's price.
   LoopbackServer store;
   const std::string prices = R"([{"id": "mv_quarn_gem_bag", "price": "2.49", "currency_iso": "USD"}])";
@@ -270,6 +275,17 @@ TEST(SampleProgram,
   EXPECT_TRUE(FileComesToHold(log, "Text box: hello", kKeysTimeoutMs));
   TurnWheelDownAt(window, POINT{client.right - kAboutPointFromRight, kAboutPointY}, kWheelNotches);
   Sleep(1500);  // the text glides
+
+  // The resolution menu covers the screen with the menu picture until Escape closes it.
+  const POINT middle = {client.right / 2, client.bottom / 2};
+  EXPECT_FALSE(ClientPixels(window).Near(middle.x, middle.y, kMenuCentre, 16));
+  Click(window, client.right - kOptionsFromRight, kOptionsY);
+  EXPECT_TRUE(FileComesToHold(log, "Opening the resolution menu", kKeysTimeoutMs));
+  Sleep(1500);  // it slides in
+  EXPECT_TRUE(ClientPixels(window).Near(middle.x, middle.y, kMenuCentre, 16)) << "the menu's background";
+  PostKey(window, VK_ESCAPE);
+  EXPECT_TRUE(FileComesToHold(log, "Resolution menu closed (return flag 1, mode chosen 0)", kKeysTimeoutMs));
+  Sleep(1000);  // it slides out
   PostMessageA(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(WaitForSingleObject(program.hProcess, kExitTimeoutMs), WAIT_OBJECT_0);
   DWORD exitCode = 1;
