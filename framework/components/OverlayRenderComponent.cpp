@@ -190,8 +190,10 @@ void OverlayRenderComponent::OnRender(VariantList* list) {
 }
 
 void OverlayRenderComponent::OnUpdate(VariantList*) {
-  if (*m_visible == 0 || !IsImageLoaded() || !(static_cast<double>(*m_alpha) > kMinimumAlpha) ||
-      !m_framesOn || m_frames.empty()) {
+  // The component's own fields first: most images show no frame list, and the entity's
+  // variables are further away in memory.
+  if (!m_framesOn || m_frames.empty() || *m_visible == 0 || !IsImageLoaded() ||
+      !(static_cast<double>(*m_alpha) > kMinimumAlpha)) {
     return;
   }
   const Vec2i& frame = m_frames[AppTickMs(TIMER_SYSTEM) / kFrameListPeriodMs % m_frames.size()];

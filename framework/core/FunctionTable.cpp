@@ -10,6 +10,7 @@ constexpr size_t kFirstCapacity = 4;
 
 FunctionTable::~FunctionTable() {
   // Emptied before the functions die: a handler's end may run code that looks up this table.
+  m_remembered = {};
   std::vector<Entry> entries;
   entries.swap(m_entries);
   m_count = 0;
@@ -26,7 +27,14 @@ size_t FunctionTable::IndexFor(const NameKey& name) const {
   }
 }
 
-VariantListSignal* FunctionTable::Find(const NameKey& name) const {
+VariantListSignal* FunctionTable::LookupAndRemember(const NameKey& name) const {
+  VariantListSignal* function = Lookup(name);
+  m_remembered[1] = m_remembered[0];
+  m_remembered[0] = {name.GetId(), function};
+  return function;
+}
+
+VariantListSignal* FunctionTable::Lookup(const NameKey& name) const {
   if (m_entries.empty()) {
     return nullptr;
   }
@@ -38,6 +46,8 @@ VariantListSignal& FunctionTable::FindOrAdd(const NameKey& name) {
   if (VariantListSignal* found = Find(name)) {
     return *found;
   }
+  // What was remembered absent may be this one.
+  m_remembered = {};
   if ((m_count + 1) * 2 > m_entries.size()) {
     Grow();
   }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,8 +20,18 @@ public:
   FunctionTable& operator=(const FunctionTable&) = delete;
   ~FunctionTable();
 
-  // Null when absent.
-  VariantListSignal* Find(const NameKey& name) const;
+  // Null when absent. The last interned names asked for are remembered, found or not, so that
+  // asking again reads no entry.
+  VariantListSignal* Find(const NameKey& name) const {
+    const uint32_t id = name.GetId();
+    if (id != 0 && m_remembered[0].id == id) {
+      return m_remembered[0].function;
+    }
+    if (id != 0 && m_remembered[1].id == id) {
+      return m_remembered[1].function;
+    }
+    return id == 0 ? Lookup(name) : LookupAndRemember(name);
+  }
   // Adds the function without handlers when absent.
   VariantListSignal& FindOrAdd(const NameKey& name);
 
@@ -34,6 +46,14 @@ private:
     std::unique_ptr<Function> function;  // null: an empty entry
   };
 
+  // An interned name's id with what Find answered.
+  struct Remembered {
+    uint32_t id = 0;
+    VariantListSignal* function = nullptr;
+  };
+
+  VariantListSignal* Lookup(const NameKey& name) const;
+  VariantListSignal* LookupAndRemember(const NameKey& name) const;
   // The index of the entry that holds the name, or else of the empty entry where it would go.
   // The table must not be empty.
   size_t IndexFor(const NameKey& name) const;
@@ -42,4 +62,6 @@ private:
   // A power of two in size, never more than half full, so that every probe ends.
   std::vector<Entry> m_entries;
   size_t m_count = 0;
+  // The latest first; forgotten whenever a function is added.
+  mutable std::array<Remembered, 2> m_remembered;
 };

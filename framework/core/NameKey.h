@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,10 +16,17 @@ public:
   NameKey(const std::string& text) : NameKey(std::string_view(text)) {}
   NameKey(std::string_view text) : m_text(text), m_hash(std::hash<std::string_view>()(text)) {}
 
+  // The key with the name's process-wide number, which lets a store remember where it found the
+  // name (see FunctionTable): for a name looked up on many stores again and again, every frame.
+  static NameKey Interned(std::string_view text);
+
   std::string_view GetText() const { return m_text; }
   size_t GetHash() const { return m_hash; }
+  // Above 0, and equal for equal texts, when made by Interned; else 0.
+  uint32_t GetId() const { return m_id; }
 
 private:
   std::string_view m_text;
   size_t m_hash;
+  uint32_t m_id = 0;
 };

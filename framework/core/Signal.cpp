@@ -1,5 +1,6 @@
 #include "core/Signal.h"
 
+#include <new>
 #include <utility>
 
 namespace signal_detail {
@@ -16,43 +17,58 @@ void SlotBase::Disconnect() {
   }
 }
 
-SlotList::~SlotList() {
-  for (SlotBase* slot : m_slots) {
+static_assert(sizeof(SlotList) % alignof(SlotBase*) == 0, "the slots follow the list");
+
+SlotList* SlotList::Create(uint32_t capacity) {
+  void* block = ::operator new(sizeof(SlotList) + capacity * sizeof(SlotBase*));
+  return new (block) SlotList(capacity);
+}
+
+void SlotList::Destroy() {
+  for (uint32_t index = 0; index < m_size; ++index) {
+    SlotBase* slot = Slots()[index];
     if (m_signalGone) {
       slot->Disconnect();
     }
     slot->Release();
   }
+  this->~SlotList();
+  ::operator delete(this);
 }
 
 SlotList* SlotList::CopyConnected() const {
-  auto* copy = new SlotList();
-  copy->m_slots.reserve(m_slots.size() + 1);
-  for (SlotBase* slot : m_slots) {
+  uint32_t connected = 0;
+  for (uint32_t index = 0; index < m_size; ++index) {
+    connected += Slots()[index]->IsConnected() ? 1 : 0;
+  }
+  SlotList* copy = Create(connected < 2 ? 2 : connected * 2);
+  for (uint32_t index = 0; index < m_size; ++index) {
+    SlotBase* slot = Slots()[index];
     if (slot->IsConnected()) {
       slot->AddReference();
-      copy->m_slots.push_back(slot);
+      copy->Append(slot);
     }
   }
   return copy;
 }
 
 void SlotList::RemoveDisconnected() {
-  size_t kept = 0;
-  for (SlotBase* slot : m_slots) {
+  uint32_t kept = 0;
+  for (uint32_t index = 0; index < m_size; ++index) {
+    SlotBase* slot = Slots()[index];
     if (slot->IsConnected()) {
-      m_slots[kept++] = slot;
+      Slots()[kept++] = slot;
     } else {
       slot->Release();
     }
   }
-  m_slots.resize(kept);
+  m_size = kept;
   m_holdsDisconnected = false;
 }
 
 void SlotList::DisconnectAll() {
-  for (SlotBase* slot : m_slots) {
-    slot->Disconnect();
+  for (uint32_t index = 0; index < m_size; ++index) {
+    Slots()[index]->Disconnect();
   }
 }
 
@@ -64,16 +80,14 @@ SignalCore::~SignalCore() {
 
 void SignalCore::Append(SlotBase* slot) {
   if (m_list == nullptr) {
-    m_list = new SlotList();
-  } else if (m_list->IsHeldElsewhere()) {
-    // The emission keeps the list it started with; the new handler waits for the next one.
+    m_list = SlotList::Create(1);
+  } else if (m_list->IsHeldElsewhere() || m_list->Size() == m_list->Capacity()) {
+    // An emission keeps the list it started with, and the new handler waits for the next one;
+    // a full list makes way for a bigger one. Disconnected slots stay behind, so a signal whose
+    // handlers come and go does not pile them up.
     SlotList* copy = m_list->CopyConnected();
     m_list->Release();
     m_list = copy;
-  } else if (m_list->Size() == m_list->Capacity()) {
-    // Disconnected slots go whenever the list would grow, so a signal whose handlers come and
-    // go does not pile them up.
-    m_list->RemoveDisconnected();
   }
   m_list->Append(slot);
 }

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <functional>
 #include <utility>
-#include <vector>
 
 // The framework's signals. Handlers run in the order connected. A handler connected during an
 // emission waits for the next one; a handler disconnected during an emission is not called
@@ -75,32 +74,35 @@ private:
   std::function<void(Args...)> m_handler;
 };
 
-// The slots of a signal, in the order connected. An emission holds the list it started with and
-// the list holds its slots, so everything an emission reaches outlives it, even the signal. The
-// list never changes while an emission holds it: connecting then gives the signal a new list.
-// The last list of a signal ends the connections when the signal and every emission are done.
+// The slots of a signal, in the order connected, stored behind the list in the same block so
+// that an emission reaches them in one step. An emission holds the list it started with and the
+// list holds its slots, so everything an emission reaches outlives it, even the signal. The list
+// never changes while an emission holds it: connecting then gives the signal a new list, as does
+// connecting to a full one. The last list of a signal ends the connections when the signal and
+// every emission are done.
 class SlotList {
 public:
-  SlotList() = default;
   SlotList(const SlotList&) = delete;
   SlotList& operator=(const SlotList&) = delete;
 
-  // A new list of the connected slots of this one.
+  // An empty list with room for the capacity.
+  static SlotList* Create(uint32_t capacity);
+  // A new list of the connected slots of this one, with room for at least one more.
   SlotList* CopyConnected() const;
 
   void AddReference() { ++m_references; }
   void Release() {
     if (--m_references == 0) {
-      delete this;
+      Destroy();
     }
   }
   bool IsHeldElsewhere() const { return m_references > 1; }
 
-  size_t Size() const { return m_slots.size(); }
-  size_t Capacity() const { return m_slots.capacity(); }
+  size_t Size() const { return m_size; }
+  size_t Capacity() const { return m_capacity; }
   // Null when the slot at the index is disconnected; such slots are removed later.
   SlotBase* ConnectedAt(size_t index) {
-    SlotBase* slot = m_slots[index];
+    SlotBase* slot = Slots()[index];
     if (slot->IsConnected()) {
       return slot;
     }
@@ -110,8 +112,8 @@ public:
   bool HoldsDisconnected() const { return m_holdsDisconnected; }
   void RemoveDisconnected();
 
-  // Takes over the reference the slot was made with.
-  void Append(SlotBase* slot) { m_slots.push_back(slot); }
+  // Takes over the reference the slot was made with. There must be room.
+  void Append(SlotBase* slot) { Slots()[m_size++] = slot; }
   void DisconnectAll();
   // The signal is gone: the connections end once nothing holds the list.
   void ReleaseLast() {
@@ -120,12 +122,19 @@ public:
   }
 
 private:
-  ~SlotList();
+  explicit SlotList(uint32_t capacity) : m_capacity(capacity) {}
+  ~SlotList() = default;
+  // Releases the slots (ending them when the signal is gone) and frees the block.
+  void Destroy();
+
+  SlotBase** Slots() { return reinterpret_cast<SlotBase**>(this + 1); }
+  SlotBase* const* Slots() const { return reinterpret_cast<SlotBase* const*>(this + 1); }
 
   uint32_t m_references = 1;
+  uint32_t m_size = 0;
+  uint32_t m_capacity;
   bool m_holdsDisconnected = false;
   bool m_signalGone = false;
-  std::vector<SlotBase*> m_slots;
 };
 
 // What every signal does whatever its arguments.

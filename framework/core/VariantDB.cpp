@@ -20,6 +20,14 @@ Variant* VariantDB::FindVar(const std::string& name) {
   return found == m_variables.end() ? nullptr : found->second.get();
 }
 
+Variant* VariantDB::FindVarRemembered(const NameKey& name) {
+  if (name.GetId() == 0 || name.GetId() != m_rememberedVarId) {
+    m_rememberedVar = FindVar(std::string(name.GetText()));
+    m_rememberedVarId = name.GetId();
+  }
+  return m_rememberedVar;
+}
+
 Variant* VariantDB::VarByNameOrDefault(const std::string& name, const Variant& defaultValue) {
   const auto found = m_variables.find(name);
   if (found != m_variables.end()) {
@@ -28,6 +36,7 @@ Variant* VariantDB::VarByNameOrDefault(const std::string& name, const Variant& d
   Variant* variable = m_variables.emplace(name, std::make_unique<Variant>(defaultValue)).first->second.get();
   // Inserting may rehash, which invalidates the cursor.
   m_cursor = m_variables.begin();
+  m_rememberedVarId = 0;
   return variable;
 }
 
@@ -40,6 +49,7 @@ int VariantDB::RemoveVarByName(const std::string& name) {
     ++m_cursor;
   }
   m_variables.erase(found);
+  m_rememberedVarId = 0;
   return 1;
 }
 
@@ -54,6 +64,7 @@ int VariantDB::RemoveVarsByPrefix(const std::string& prefix) {
     }
   }
   m_cursor = m_variables.begin();
+  m_rememberedVarId = 0;
   return removed;
 }
 

@@ -25,6 +25,10 @@ public:
   Variant* VarByName(const std::string& name);
   // The named variable, or null; creates nothing.
   Variant* FindVar(const std::string& name);
+  // As FindVar for an interned name (NameKey::Interned). The answer for the last name asked for is
+  // remembered until a variable is added or removed, so a walk that asks every entity for the same
+  // variable every frame looks nothing up.
+  Variant* FindVarRemembered(const NameKey& name);
   // The named variable; when absent, a copy of the default is stored without firing.
   Variant* VarByNameOrDefault(const std::string& name, const Variant& defaultValue);
   // Returns how many were removed (0 or 1).
@@ -82,6 +86,9 @@ private:
   using VariableMap = std::unordered_map<std::string, std::unique_ptr<Variant>>;
 
   VariableMap m_variables;
+  // What FindVarRemembered last answered, for the name of this id (0: nothing).
+  uint32_t m_rememberedVarId = 0;
+  Variant* m_rememberedVar = nullptr;
   FunctionTable m_functions;
   VariableMap::iterator m_cursor = m_variables.begin();
 };

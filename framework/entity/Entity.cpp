@@ -6,6 +6,7 @@
 #include "app/ErrorReport.h"
 #include "core/MessageManager.h"
 #include "core/VariantList.h"
+#include "entity/EntityWalk.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ Entity::Entity(std::string name) : m_name(std::move(name)) {
 }
 
 Entity::~Entity() {
+  EntityWalk::EntityWillDie(this);
   m_lifetime.End();
   // Nothing may call into this entity while it is torn down.
   DisconnectAll();
@@ -43,6 +45,7 @@ Entity* Entity::AddEntity(Entity* child) {
     return nullptr;
   }
   child->m_parent = this;
+  EntityWalk::ChildrenWillChange(this);
   m_children.push_back(child);
   child->OnAdded();
   return child;
@@ -53,6 +56,7 @@ bool Entity::UnlinkChild(Entity* child) {
   if (child == nullptr || found == m_children.end()) {
     return false;
   }
+  EntityWalk::ChildrenWillChange(this);
   m_children.erase(found);
   return true;
 }
@@ -72,6 +76,7 @@ void Entity::DeleteAllChildren() {
   // One at a time from the front: a dying child's handlers may change this list.
   while (!m_children.empty()) {
     Entity* child = m_children.front();
+    EntityWalk::ChildrenWillChange(this);
     m_children.erase(m_children.begin());
     child->m_parent = nullptr;
     delete child;
@@ -94,6 +99,7 @@ bool Entity::DeleteMatchingChildren(const Matches& matches, bool recursive, bool
       any = true;
       ++index;
     } else {
+      EntityWalk::ChildrenWillChange(this);
       m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(index));
       child->m_parent = nullptr;
       delete child;
@@ -142,6 +148,7 @@ void Entity::MoveChildToTop(Entity* child) {
     ReportError("Unable to find entity to remove");
     return;
   }
+  EntityWalk::ChildrenWillChange(this);
   m_children.push_back(child);
 }
 
@@ -150,6 +157,7 @@ void Entity::MoveChildToBottom(Entity* child) {
     ReportError("Unable to find entity to remove");
     return;
   }
+  EntityWalk::ChildrenWillChange(this);
   m_children.insert(m_children.begin(), child);
 }
 

@@ -152,9 +152,10 @@ public:
   virtual void RecreateSelf() {}
 
   // ---- Delivery through the tree ----
-  // Every level walks a copy of its child list, so handlers may add, move, detach and delete
-  // children while a walk runs: an entity deleted before the walk reaches it is skipped, and the
-  // walk stops below an entity that a handler of its own deleted.
+  // Every level walks its child list as it stood when the walk reached it (see EntityWalk), so
+  // handlers may add, move, detach and delete children while a walk runs: an entity deleted before
+  // the walk reaches it is skipped, and the walk stops below an entity that a handler of its own
+  // deleted.
 
   // Fires the function on this entity, then on each descendant in pre-order (children in list
   // order), with the list as it is: no position, no filters.

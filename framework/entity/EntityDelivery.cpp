@@ -1,77 +1,26 @@
 // Delivery of named functions through the entity tree: the recursive calls declared in
 // entity/Entity.h.
-#include <vector>
-
 #include "app/ErrorReport.h"
 #include "core/Alignment.h"
 #include "core/NameKey.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
+#include "entity/EntityWalk.h"
 
 namespace {
 
-struct WalkEntry {
-  Entity* entity;
-  Lifetime::Watch life;
-};
-
-// The copies of the child lists of every walk under way, innermost last. Each level appends its
-// copy and takes it off again when done, so a walk allocates only while the stack grows, and
-// walks started from inside a handler stack up cleanly. Entries are reached by index: a deeper
-// level may move the storage.
-std::vector<WalkEntry>& WalkStack() {
-  static std::vector<WalkEntry> stack;
-  return stack;
-}
-
-// Pushes the entity's children onto the walk stack; returns the index of the first.
-size_t PushChildren(Entity* entity) {
-  std::vector<WalkEntry>& stack = WalkStack();
-  const size_t first = stack.size();
-  for (Entity* child : entity->GetChildren()) {
-    stack.push_back({child, child->GetLifetime().MakeWatch()});
-  }
-  return first;
-}
-
-// Runs visit(index) for each entry from first to end whose entity still lives, then pops them.
-template <typename Visit>
-void VisitAndPop(size_t first, size_t end, const Visit& visit) {
-  std::vector<WalkEntry>& stack = WalkStack();
-  for (size_t at = first; at < end; ++at) {
-    if (!stack[at].life.IsOver()) {
-      visit(at);
-    }
-  }
-  stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
-}
-
-// Starts a walk at the entity: visit gets the index of its entry.
-template <typename Visit>
-void WalkFrom(Entity* entity, const Visit& visit) {
-  std::vector<WalkEntry>& stack = WalkStack();
-  const size_t at = stack.size();
-  stack.push_back({entity, entity->GetLifetime().MakeWatch()});
-  VisitAndPop(at, at + 1, visit);
-}
-
-void CallRecursively(size_t at, const NameKey& name, VariantList* arguments) {
-  std::vector<WalkEntry>& stack = WalkStack();
-  Entity* entity = stack[at].entity;
+void CallRecursively(Entity* entity, size_t frame, const NameKey& name, VariantList* arguments) {
   entity->GetVariables().CallFunctionIfPresent(name, arguments);
-  if (stack[at].life.IsOver()) {
-    return;
-  }
-  const size_t first = PushChildren(entity);
-  VisitAndPop(first, stack.size(), [&](size_t child) { CallRecursively(child, name, arguments); });
+  EntityWalk::VisitChildren(
+      frame, [&](Entity* child, size_t childFrame) { CallRecursively(child, childFrame, name, arguments); });
 }
 
 struct Delivery {
   const std::string& name;
-  // The name hashed once for the whole walk.
+  // The names interned once for the whole walk.
   NameKey key;
   VariantList& list;
-  const std::string& varName;
+  NameKey varKey;
   int index;
   DeliveryOp op;
   DeliveryCollector* collector;
@@ -102,11 +51,9 @@ void TranslateForChildren(const Delivery& delivery, Variant* var, Vec2& position
   delivery.list[delivery.index].SetVec2(position);
 }
 
-void DeliverAt(size_t at, const Delivery& delivery) {
-  std::vector<WalkEntry>& stack = WalkStack();
-  Entity* entity = stack[at].entity;
+void DeliverAt(Entity* entity, size_t frame, const Delivery& delivery) {
   VariantList& list = delivery.list;
-  const auto alive = [&stack, at] { return !stack[at].life.IsOver(); };
+  const auto alive = [frame] { return EntityWalk::IsAlive(frame); };
 
   // Only entities with filters pay for the hooks' names.
   const bool hasFilters = entity->GetFilterCount() > 0;
@@ -135,7 +82,7 @@ void DeliverAt(size_t at, const Delivery& delivery) {
   }
 
   if (delivery.collector != nullptr) {
-    delivery.collector->push_back({entity, stack[at].life, position});
+    delivery.collector->push_back({entity, entity->GetLifetime().MakeWatch(), position});
   } else {
     entity->GetVariables().CallFunctionIfPresent(delivery.key, &list);
     if (!alive()) {
@@ -145,12 +92,12 @@ void DeliverAt(size_t at, const Delivery& delivery) {
   }
 
   // Looked up after the handlers, which may have made or removed it.
-  if (Variant* var = entity->GetVariables().FindVar(delivery.varName)) {
+  if (Variant* var = entity->GetVariables().FindVarRemembered(delivery.varKey)) {
     TranslateForChildren(delivery, var, position);
   }
   if (!filtered || list[3].GetUInt32() != DELIVERY_FILTER_SKIP_CHILDREN) {
-    const size_t first = PushChildren(entity);
-    VisitAndPop(first, stack.size(), [&](size_t child) { DeliverAt(child, delivery); });
+    EntityWalk::VisitChildren(
+        frame, [&](Entity* child, size_t childFrame) { DeliverAt(child, childFrame, delivery); });
   }
   list[delivery.index].SetVec2(given);
   if (hasFilters && alive()) {
@@ -161,15 +108,18 @@ void DeliverAt(size_t at, const Delivery& delivery) {
 }  // namespace
 
 void Entity::CallFunctionRecursively(const std::string& name, VariantList* arguments) {
-  const NameKey key(name);
-  WalkFrom(this, [&](size_t at) { CallRecursively(at, key, arguments); });
+  const NameKey key = NameKey::Interned(name);
+  EntityWalk::VisitEntity(
+      this, [&](Entity* entity, size_t frame) { CallRecursively(entity, frame, key, arguments); });
 }
 
 void CallFunctionRecursivelyWithUpdatedVar(Entity* entity, const std::string& name, VariantList* arguments,
                                            const std::string& varName, int index, DeliveryOp op,
                                            DeliveryCollector* collector) {
-  const Delivery delivery{name, NameKey(name), *arguments, varName, index, op, collector};
-  WalkFrom(entity, [&](size_t at) { DeliverAt(at, delivery); });
+  const Delivery delivery{
+      name, NameKey::Interned(name), *arguments, NameKey::Interned(varName), index, op, collector};
+  EntityWalk::VisitEntity(entity,
+                          [&](Entity* reached, size_t frame) { DeliverAt(reached, frame, delivery); });
 }
 
 void Entity::CallFunctionRecursivelyWithUpdatedVarInReverse(const std::string& name, VariantList* arguments,
@@ -179,7 +129,7 @@ void Entity::CallFunctionRecursivelyWithUpdatedVarInReverse(const std::string& n
   CallFunctionRecursivelyWithUpdatedVar(this, name, arguments, varName, index, op, &reached);
   Variant& item = (*arguments)[index];
   const Vec2 given = item.GetVec2();
-  const NameKey key(name);
+  const NameKey key = NameKey::Interned(name);
   for (auto target = reached.rbegin(); target != reached.rend(); ++target) {
     if (!target->life.IsOver()) {
       item.SetVec2(target->position);

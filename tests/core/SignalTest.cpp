@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -31,6 +32,22 @@ TEST(Signal, HandlersRunInTheOrderConnected) {
   signal.connect(Mark("c"));
   signal(&heard);
   EXPECT_EQ(heard, "abc");
+}
+
+TEST(Signal, HandlersThatComeAndGoKeepTheOrderAsTheListGrows) {
+  TextSignal signal;
+  std::vector<Connection> connections;
+  for (const char* mark : {"a", "b", "c", "d", "e", "f", "g"}) {
+    connections.push_back(signal.connect(Mark(mark)));
+  }
+  for (size_t i = 1; i < connections.size(); i += 2) {
+    connections[i].disconnect();
+  }
+  signal.connect(Mark("h"));
+  signal.connect(Mark("i"));
+  std::string heard;
+  signal(&heard);
+  EXPECT_EQ(heard, "aceghi") << "b, d and f ended";
 }
 
 TEST(Signal, ChangesMadeDuringAnEmission) {

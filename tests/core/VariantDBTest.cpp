@@ -101,6 +101,23 @@ TEST(VariantDB, RemovalByNameAndPrefix) {
   EXPECT_EQ(db.FindVar("x"), nullptr);
 }
 
+TEST(VariantDB, ARememberedAnswerIsForgottenWhenVariablesComeAndGo) {
+  VariantDB db;
+  const NameKey position = NameKey::Interned("pos2d");
+  const NameKey size = NameKey::Interned("size2d");
+  EXPECT_EQ(db.FindVarRemembered(position), nullptr);
+  Variant* made = db.VarByName("pos2d");
+  EXPECT_EQ(db.FindVarRemembered(position), made);
+  EXPECT_EQ(db.FindVarRemembered(size), nullptr) << "another name";
+  EXPECT_EQ(db.FindVarRemembered(position), made);
+  EXPECT_EQ(db.RemoveVarByName("pos2d"), 1);
+  EXPECT_EQ(db.FindVarRemembered(position), nullptr);
+  made = db.VarByName("pos2d");
+  EXPECT_EQ(db.FindVarRemembered(position), made);
+  EXPECT_EQ(db.RemoveVarsByPrefix("pos"), 1);
+  EXPECT_EQ(db.FindVarRemembered(position), nullptr);
+}
+
 TEST(VariantDB, FunctionsAndVariablesAreSeparateNames) {
   VariantDB db;
   db.VarByName("OnSelect")->SetFloat(1);

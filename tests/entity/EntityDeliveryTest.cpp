@@ -61,6 +61,8 @@ protected:
   Entity* b1 = nullptr;
   CallTrace trace;
   ConnectionTracker handlers;
+  // An entity a handler took out of the tree.
+  std::unique_ptr<Entity> detached;
 };
 
 TEST_F(EntityDeliveryTest, ForwardCallsRunInDrawingOrderAndInputReachesTheTopmostDeepestFirst) {
@@ -183,6 +185,13 @@ TEST_F(EntityDeliveryTest, HandlersMayChangeTheTreeWhileAWalkRuns) {
        "B1.OnInput A1.OnInput A.OnInput root.OnInput"},
       {"delete A", [this] { root->DeleteChildByName("A", false); },
        "root.OnUpdate A.OnUpdate B.OnUpdate B1.OnUpdate", "B1.OnInput B.OnInput root.OnInput"},
+      {"detach B and keep it",
+       [this] {
+         root->DetachChild(b, false);
+         detached.reset(b);
+       },
+       "root.OnUpdate A.OnUpdate A1.OnUpdate B.OnUpdate B1.OnUpdate",
+       "B1.OnInput B.OnInput A1.OnInput A.OnInput root.OnInput"},
       {"delete A's children", [this] { a->DeleteAllChildren(); },
        "root.OnUpdate A.OnUpdate B.OnUpdate B1.OnUpdate", "B1.OnInput B.OnInput A.OnInput root.OnInput"},
       {"add and move children",

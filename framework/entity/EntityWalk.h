@@ -1,0 +1,115 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "core/Lifetime.h"
+#include "entity/Entity.h"
+
+// The walks through entity trees under way (the deliveries of functions), one frame per entity
+// being visited, innermost last; walks started from inside a handler stack up on the same frames.
+//
+// A walk visits each entity's children as the child list stood when the walk reached them, while
+// handlers may add, move, detach and delete entities. A list that nobody changes is walked in
+// place; Entity tells the walks before it changes a child list or dies, and only then does each
+// frame walking that list take a copy of it, with a watch of each child so that children deleted
+// later are skipped.
+class EntityWalk {
+public:
+  // Runs visit(entity, frame) in a frame of its own; visit may walk the entity's children with
+  // VisitChildren(frame, visit).
+  template <typename Visit>
+  static void VisitEntity(Entity* entity, const Visit& visit) {
+    const size_t frame = s_depth++;
+    if (frame == s_frames.size()) {
+      s_frames.emplace_back();
+    }
+    s_frames[frame].Start(entity);
+    visit(entity, frame);
+    s_frames[frame].Finish();
+    --s_depth;
+  }
+
+  // Visits each child of the frame's entity, as its list stands now, in list order; nothing once
+  // the entity is dead.
+  template <typename Visit>
+  static void VisitChildren(size_t frame, const Visit& visit) {
+    if (!s_frames[frame].alive) {
+      return;
+    }
+    s_frames[frame].walkingChildren = true;
+    while (Entity* child = NextChild(frame)) {
+      VisitEntity(child, visit);
+    }
+  }
+
+  // False once the frame's entity has been destroyed.
+  static bool IsAlive(size_t frame) { return s_frames[frame].alive; }
+
+  // Called by Entity before it changes its child list.
+  static void ChildrenWillChange(const Entity* parent) {
+    if (s_depth != 0) {
+      CopyChildLists(parent, false);
+    }
+  }
+  // Called by Entity first thing in its destructor.
+  static void EntityWillDie(const Entity* entity) {
+    if (s_depth != 0) {
+      CopyChildLists(entity, true);
+    }
+  }
+
+private:
+  struct CopiedChild {
+    Entity* entity;
+    Lifetime::Watch life;
+  };
+  struct Frame {
+    void Start(Entity* visited) {
+      entity = visited;
+      next = 0;
+      alive = true;
+      walkingChildren = false;
+    }
+    void Finish() {
+      if (copied) {
+        copy.clear();
+        copied = false;
+      }
+    }
+
+    Entity* entity = nullptr;
+    // The index of the next child to visit, in the list or in its copy.
+    size_t next = 0;
+    bool alive = true;
+    bool walkingChildren = false;
+    bool copied = false;
+    std::vector<CopiedChild> copy;
+  };
+
+  // The next child still alive, or null at the end.
+  static Entity* NextChild(size_t frame) {
+    Frame& walking = s_frames[frame];
+    if (!walking.copied) {
+      const std::vector<Entity*>& children = walking.entity->GetChildren();
+      if (walking.next >= children.size()) {
+        return nullptr;
+      }
+      // The next sibling's memory is fetched while this child's handlers run.
+      if (walking.next + 1 < children.size()) {
+        __builtin_prefetch(children[walking.next + 1]);
+      }
+      return children[walking.next++];
+    }
+    return NextCopiedChild(walking);
+  }
+  static Entity* NextCopiedChild(Frame& walking);
+  // Gives every frame walking the entity's children a copy of the list, unless it has one; with
+  // dies, also marks the entity's frames dead.
+  static void CopyChildLists(const Entity* entity, bool dies);
+
+  // The frames in use are the first s_depth; the others keep their storage for later walks.
+  // Reached by index: a deeper frame may move the storage.
+  static inline std::vector<Frame> s_frames;
+  static inline size_t s_depth = 0;
+};
