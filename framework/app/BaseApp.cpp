@@ -11,6 +11,7 @@
 #include "audio/AudioManager.h"
 #include "core/TextFormat.h"
 #include "entity/Entity.h"
+#include "entity/NativeGuiFocus.h"
 #include "font/MVFont.h"
 #include "graphics/RenderBatcher.h"
 #include "graphics/RenderDevice.h"
@@ -296,8 +297,11 @@ void BaseApp::HandleGuiMessage(const Message& message) {
       list[2].SetUInt32(static_cast<uint32_t>(message.GetParm3()));
       list[3].SetUInt32(static_cast<uint32_t>(message.GetParm4()));
       m_rawKeySignal(&list);
-      ButtonCallbackRegistry::Instance().Dispatch(static_cast<int32_t>(message.GetParm1()),
-                                                  message.GetParm2() != 0 ? 1 : 0);
+      // Keys typed into a text field are the field's: they click no hot key and step no chat tab.
+      if (GetNativeGUIFocusEntity() == nullptr) {
+        ButtonCallbackRegistry::Instance().Dispatch(static_cast<int32_t>(message.GetParm1()),
+                                                    message.GetParm2() != 0 ? 1 : 0);
+      }
       break;
     case GUI_MESSAGE_KEYBOARD_41:
     case GUI_MESSAGE_KEYBOARD_42:

@@ -9,6 +9,7 @@
 #include "core/ConnectionTracker.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
+#include "entity/NativeGuiFocus.h"
 #include "support/FakeAudioManager.h"
 #include "support/GuiTest.h"
 
@@ -294,6 +295,19 @@ TEST_F(Button2DComponentTest, AHotKeyClicksOnItsWholeKeyCode) {
   Settle();
   EXPECT_EQ(clicks, 1) << "only the last key assigned clicks, once";
   EXPECT_EQ(selectedPoint, Vec2(100, 100)) << "at the button's position";
+}
+
+TEST_F(Button2DComponentTest, AHotKeyIsNotPressedByKeysTypedIntoATextField) {
+  component->AssignHotKey('A');
+  SetNativeGUIFocusEntity(AddEntity(root, "field"), false);
+  input.KeyDown('A');
+  input.KeyUp('A');
+  Settle();
+  EXPECT_EQ(clicks, 0) << "typed into the field";
+  SetNativeGUIFocusEntity(nullptr, false);
+  input.KeyDown('A');
+  Settle();
+  EXPECT_EQ(clicks, 1) << "the field let go of the keyboard";
 }
 
 TEST_F(Button2DComponentTest, AHotKeyMayBeAssignedBeforeTheAddAndEndsWithTheButton) {
