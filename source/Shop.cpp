@@ -3,6 +3,9 @@
 #include "App.h"
 #include "SampleStyle.h"
 
+#include <string>
+#include <vector>
+
 #include "app/AppClock.h"
 #include "app/LogMessage.h"
 #include "core/Alignment.h"
@@ -72,17 +75,22 @@ void App::BuildShop() {
 }
 
 void App::ShowPrices() {
+  std::vector<std::string> prices;
   std::string shown;
   for (size_t i = 0; i < m_priceLabels.size(); ++i) {
-    const std::string price = m_iap.FormatPrice(kShopItems[i].storeName);
-    SetEntityText(m_priceLabels[i], price.empty() ? "-" : price);
-    shown += std::string(i == 0 ? "" : ", ") + kShopItems[i].title + " " + price;
+    prices.push_back(m_iap.FormatPrice(kShopItems[i].storeName));
+    shown += std::string(i == 0 ? "" : ", ") + kShopItems[i].title + " " + prices.back();
   }
-  // The list is logged as it first shows and whenever the purchase service's prices change it.
-  if (shown != m_shownPrices) {
-    m_shownPrices = shown;
-    LogMessage("Prices: %s", shown.c_str());
+  // The labels are set, and the list logged, as it first shows and whenever the purchase service's
+  // prices change it.
+  if (shown == m_shownPrices) {
+    return;
   }
+  m_shownPrices = shown;
+  for (size_t i = 0; i < m_priceLabels.size(); ++i) {
+    SetEntityText(m_priceLabels[i], prices[i].empty() ? "-" : prices[i]);
+  }
+  LogMessage("Prices: %s", shown.c_str());
 }
 
 void App::BuildAboutBox(float top) {

@@ -47,11 +47,7 @@ Entity* FindDisplayEntity(Entity* owner) {
 
 }  // namespace
 
-LogDisplayComponent::~LogDisplayComponent() {
-  ChatTabContainerHook();
-  m_consoleConnection.disconnect();
-  delete m_privateConsole;
-}
+LogDisplayComponent::~LogDisplayComponent() { ChatTabContainerHook(); }
 
 void LogDisplayComponent::OnAdd(Entity* owner) {
   ChatTabContainerHook();
@@ -95,8 +91,7 @@ void LogDisplayComponent::AttachConsole(Console* console) {
     return;
   }
   m_consoleConnection.disconnect();
-  delete m_privateConsole;
-  m_privateConsole = nullptr;
+  m_privateConsole.reset();
   m_externalConsole = true;
   ShowConsole(console);
 }
@@ -110,9 +105,9 @@ void LogDisplayComponent::EnsurePrivateConsole() {
   if (m_externalConsole || m_privateConsole != nullptr) {
     return;
   }
-  m_privateConsole = new Console();
+  m_privateConsole = std::make_unique<Console>();
   // Followed like any other console, so that the view moves to its new lines.
-  ShowConsole(m_privateConsole);
+  ShowConsole(m_privateConsole.get());
 }
 
 void LogDisplayComponent::AddText(const std::string& text) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -89,7 +90,8 @@ private:
   float* m_alpha = nullptr;
   float* m_fontScale = nullptr;
   Console* m_console = nullptr;
-  Console* m_privateConsole = nullptr;
+  // Before the connection, which ends first.
+  std::unique_ptr<Console> m_privateConsole;
   ScopedConnection m_consoleConnection;
   bool m_touchHeld = false;
   float m_bottomLine = 0;
