@@ -17,8 +17,8 @@ constexpr size_t kVertexBytes = size_t{kQuads} * 6 * sizeof(RenderBatcher::Verte
 
 // One frame of 100,000 quads of one texture added to a batcher and submitted (one draw, clear)
 // through the render device on the recording backend; the rate is per vertex byte. The
-// backend's copy of the vertices during the submit stands for the upload that the OpenGL
-// backend makes there.
+// batcher writes into the layer's transient storage, which the OpenGL backend maps from the
+// GPU: what is measured is everything the CPU does for the frame's vertices.
 void BM_BatchAndSubmitQuads(benchmark::State& state) {
   gpu::UseRecordingBackend(true);
   SetupScreenInfo(1024, 768, 1);

@@ -1,8 +1,6 @@
 #include "graphics/RenderBatcher.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include <emmintrin.h>
 
@@ -21,10 +19,14 @@ static_assert(kBatchWrites == 0x400000000F, "the batch state");
 // The distance between welded corners, in world view scales.
 constexpr float kWeldDistance = 16;
 
+// A quad is nine 16-byte blocks, and the vertex stream starts on a 16-byte boundary.
+static_assert(6 * sizeof(RenderBatcher::Vertex) % 16 == 0, "quads stay 16-byte aligned");
+
 // Writes the six corners of the quad d (upper left, upper right, lower right, upper left, lower
 // right, lower left) as nine 16-byte stores. Written field by field, the corners would take four
-// times as many stores, and a long run of quads is bound by its stores. colorBits: the four
-// colour bytes in memory order.
+// times as many stores, and a long run of quads is bound by its stores. They bypass the cache:
+// the vertices are for the GPU, and a frame's worth would only push everything else out of it.
+// colorBits: the four colour bytes in memory order.
 void WriteQuad(RenderBatcher::Vertex* out, const Rect& d, Vec2 upperLeft, Vec2 lowerRight,
                uint32_t colorBits) {
   // Each vertex is three pairs of floats: position, (z, u) and (v, colour).
@@ -39,15 +41,15 @@ void WriteQuad(RenderBatcher::Vertex* out, const Rect& d, Vec2 upperLeft, Vec2 l
   const __m128 v0 = _mm_unpacklo_ps(_mm_set_ss(upperLeft.y), color);
   const __m128 v1 = _mm_unpacklo_ps(_mm_set_ss(lowerRight.y), color);
   float* f = &out->x;
-  _mm_storeu_ps(f + 0, _mm_movelh_ps(leftTop, u0));   // upper left
-  _mm_storeu_ps(f + 4, _mm_movelh_ps(v0, rightTop));  // upper right
-  _mm_storeu_ps(f + 8, _mm_movelh_ps(u1, v0));
-  _mm_storeu_ps(f + 12, _mm_movelh_ps(rightBottom, u1));  // lower right
-  _mm_storeu_ps(f + 16, _mm_movelh_ps(v1, leftTop));      // upper left
-  _mm_storeu_ps(f + 20, _mm_movelh_ps(u0, v0));
-  _mm_storeu_ps(f + 24, _mm_movelh_ps(rightBottom, u1));  // lower right
-  _mm_storeu_ps(f + 28, _mm_movelh_ps(v1, leftBottom));   // lower left
-  _mm_storeu_ps(f + 32, _mm_movelh_ps(u0, v1));
+  _mm_stream_ps(f + 0, _mm_movelh_ps(leftTop, u0));   // upper left
+  _mm_stream_ps(f + 4, _mm_movelh_ps(v0, rightTop));  // upper right
+  _mm_stream_ps(f + 8, _mm_movelh_ps(u1, v0));
+  _mm_stream_ps(f + 12, _mm_movelh_ps(rightBottom, u1));  // lower right
+  _mm_stream_ps(f + 16, _mm_movelh_ps(v1, leftTop));      // upper left
+  _mm_stream_ps(f + 20, _mm_movelh_ps(u0, v0));
+  _mm_stream_ps(f + 24, _mm_movelh_ps(rightBottom, u1));  // lower right
+  _mm_stream_ps(f + 28, _mm_movelh_ps(v1, leftBottom));   // lower left
+  _mm_stream_ps(f + 32, _mm_movelh_ps(u0, v1));
 }
 
 }  // namespace
@@ -122,25 +124,23 @@ void RenderBatcher::SubmitBatches(int32_t mode, int64_t state, const Mat4& model
       m_batches.clear();
       return;
     }
-  }
-  if (mode == SUBMIT_UPLOAD_ONLY) {
-    // The later draw shows the vertices as they are now, whatever is added or cleared meanwhile.
-    const uint32_t count = static_cast<uint32_t>(m_vertices.size());
-    if (gpu::AllocTransientVertexBuffer(m_uploaded, count, PositionTexColorLayout())) {
-      std::memcpy(m_uploaded.data, m_vertices.data(), m_uploaded.size);
-    }
+    // The draws show the vertices as they are now, whatever is added or cleared meanwhile.
+    // Nothing is copied while they lie in the frame's storage; when the storage is used up the
+    // layer logs it and the batches draw nothing. The fence makes the quads' cache-bypassing
+    // stores visible to the GPU and to the copy.
+    _mm_sfence();
+    m_vertices.Upload(m_uploaded, PositionTexColorLayout());
   }
   if (mode == SUBMIT_DRAW_AND_CLEAR || mode == SUBMIT_DRAW_ONLY) {
-    DrawBatches(mode == SUBMIT_DRAW_ONLY, state, model);
+    DrawBatches(state, model);
   }
   if (mode == SUBMIT_DRAW_AND_CLEAR || mode == SUBMIT_CLEAR_VERTICES) {
     m_vertices.clear();
   }
 }
 
-void RenderBatcher::DrawBatches(bool fromUpload, int64_t state, const Mat4& model) {
+void RenderBatcher::DrawBatches(int64_t state, const Mat4& model) {
   gpu::SetUniform(GetRenderUniform(RenderUniform::Hsl), Mat4::Identity().m);
-  const uint32_t vertexCount = static_cast<uint32_t>(m_vertices.size());
   uint32_t start = 0;
   while (!m_batches.empty()) {
     const Batch batch = m_batches.front();
@@ -153,12 +153,8 @@ void RenderBatcher::DrawBatches(bool fromUpload, int64_t state, const Mat4& mode
           state == kBatchState ? batch.surface->GetBlendState(unused) : static_cast<uint64_t>(state);
       gpu::SetState(bits | kBatchWrites);
       gpu::SetTransform(model);
-      if (fromUpload) {
+      if (m_uploaded.data != nullptr) {
         gpu::SetVertexBuffer(m_uploaded, start, count);
-      } else if (start < vertexCount) {
-        // Drawn straight from the batcher's own vertices: the backend takes them during the
-        // submit, so they are written once by the batcher and once by the upload.
-        gpu::SetVertices(&m_vertices[start], std::min(count, vertexCount - start), PositionTexColorLayout());
       }
       SubmitWithProgram(GetShaderProgram(ShaderProgram::VertexColoredTexture));
     }

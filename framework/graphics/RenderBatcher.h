@@ -5,9 +5,9 @@
 
 #include "core/Color.h"
 #include "core/Mat4.h"
-#include "core/PodArray.h"
 #include "core/Rect.h"
 #include "graphics/gpu/Gpu.h"
+#include "graphics/gpu/VertexStream.h"
 
 class Surface;
 
@@ -18,6 +18,9 @@ class Surface;
 // Two process-wide batchers exist: the global one, which every immediate textured draw flushes
 // first and BaseApp::RenderFrame flushes at the end of every frame, and the world batcher, which
 // the game's world renderer fills in weld mode. Each keeps its own uploaded vertices.
+//
+// The vertices are written straight into the GPU layer's transient storage (a vertex stream),
+// so the upload of a submit copies nothing.
 class RenderBatcher {
 public:
   // What SubmitBatches does.
@@ -36,8 +39,7 @@ public:
     float u, v;
     uint8_t color[4];  // channels 1, 2, 3 and alpha of the PackedColor
   };
-  // AddTexturedQuad appends and writes a whole quad at a time.
-  using VertexList = PodArray<Vertex>;
+  using VertexList = gpu::VertexStream<Vertex>;
   // A run of quads of one surface: vertexCount is a multiple of 6.
   struct Batch {
     Surface* surface;
@@ -70,8 +72,8 @@ public:
   const std::deque<Batch>& GetBatches() const { return m_batches; }
 
 private:
-  // Draws and removes every batch, with the vertices of the last upload or the current ones.
-  void DrawBatches(bool fromUpload, int64_t state, const Mat4& model);
+  // Draws and removes every batch, with the vertices of the last upload.
+  void DrawBatches(int64_t state, const Mat4& model);
   // Moves the new quad's welded corners onto the last earlier vertex within the distance.
   void WeldCorners(size_t firstNew);
 

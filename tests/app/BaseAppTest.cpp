@@ -575,8 +575,10 @@ TEST_F(BaseAppRender, TheFrameRateLineNeedsTheOverlayAndALoadedFont) {
   RenderBatcher expected;
   font.DrawText(2, 2, "fps: 0 - M: 1.00, T: 2.25 A: 1.50 F: 0.00", 0.7f, 0xFFFFFFFF, nullptr, &expected);
   const auto* bytes = reinterpret_cast<const uint8_t*>(expected.GetVertices().data());
-  EXPECT_EQ(Draws()[0].vertices, std::vector<uint8_t>(bytes, bytes + expected.GetVertices().size() *
-                                                                         sizeof(RenderBatcher::Vertex)));
+  const size_t byteCount = expected.GetVertices().size() * sizeof(RenderBatcher::Vertex);
+  ASSERT_EQ(Draws()[0].vertexCount, expected.GetVertices().size());
+  EXPECT_EQ(std::vector<uint8_t>(Draws()[0].vertices, Draws()[0].vertices + byteCount),
+            std::vector<uint8_t>(bytes, bytes + byteCount));
 }
 
 TEST_F(BaseAppRender, TheGlobalBatcherIsFlushedAfterTheRenderSignal) {

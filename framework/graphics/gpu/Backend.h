@@ -57,8 +57,8 @@ struct DrawCall {
   uint32_t stencilBack = kStencilNone;
   Mat4 model = Mat4::Identity();
   const VertexLayout* layout = nullptr;
-  const uint8_t* vertices = nullptr;  // the first vertex drawn
-  uint32_t vertexOffset = 0;          // of that vertex in the frame's transient storage, bytes
+  const uint8_t* vertices = nullptr;  // the first vertex drawn, in the frame's transient storage
+  uint32_t vertexOffset = 0;          // of that vertex in the storage, bytes
   uint32_t vertexCount = 0;
   const uint16_t* indices = nullptr;  // null: the vertices are drawn in order
   uint32_t indexOffset = 0;           // in the frame's transient index storage, indices
@@ -87,6 +87,12 @@ public:
   virtual void UpdateTexture(TextureHandle handle, uint8_t mip, uint16_t x, uint16_t y, uint16_t width,
                              uint16_t height, const uint8_t* pixels) = 0;
   virtual void DestroyTexture(TextureHandle handle) = 0;
+
+  // The transient vertex storage of the frame under way, kTransientVertexBytes from a 16-byte
+  // boundary, where the frame's draws find their vertices. It changes with every Frame; a frame's storage stays as it is
+  // until the frame after it ends, so that vertices kept over a frame's end can be copied out of
+  // it and the GPU can still be reading it.
+  virtual uint8_t* TransientVertices() = 0;
 
   virtual void Submit(const DrawCall& draw) = 0;
   // Presents the frame.

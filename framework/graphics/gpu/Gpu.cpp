@@ -11,6 +11,7 @@
 #include "app/LogMessage.h"
 #include "graphics/gpu/Backend.h"
 #include "graphics/gpu/HandlePool.h"
+#include "graphics/gpu/VertexStream.h"
 
 namespace gpu {
 
@@ -82,7 +83,7 @@ struct Context {
 
   std::array<ViewState, kViewCount> views{};
 
-  std::unique_ptr<uint8_t[]> transientVertices{new uint8_t[kTransientVertexBytes]};
+  uint8_t* transientVertices = nullptr;  // the backend's, for the frame under way
   uint32_t transientVertexBytesUsed = 0;
   std::unique_ptr<uint16_t[]> transientIndices{new uint16_t[kTransientIndexCount]};
   uint32_t transientIndicesUsed = 0;
@@ -217,6 +218,7 @@ bool Init(const InitRecord& init) {
     return false;
   }
   context->backend = std::move(backend);
+  context->transientVertices = context->backend->TransientVertices();
   for (ViewState& view : context->views) {
     view.width = static_cast<uint16_t>(std::min<uint32_t>(record.width, 0xFFFF));
     view.height = static_cast<uint16_t>(std::min<uint32_t>(record.height, 0xFFFF));
@@ -225,7 +227,12 @@ bool Init(const InitRecord& init) {
   return true;
 }
 
-void Shutdown() { g_context.reset(); }
+void Shutdown() {
+  std::unique_ptr<Context> ending = std::move(g_context);
+  if (ending) {
+    VertexStreamStorage::RehomeAll();  // while the storage they leave still exists
+  }
+}
 
 bool IsInitialized() { return g_context != nullptr; }
 
@@ -496,13 +503,40 @@ bool ReserveTransientVertices(Context& c, uint32_t count, const VertexLayout& la
 
 }  // namespace
 
+namespace detail {
+
+uint8_t* ReserveTransientRange(uint64_t bytes, uint32_t& offset) {
+  if (!g_context || bytes == 0) {
+    return nullptr;
+  }
+  Context& c = *g_context;
+  const uint32_t start = AlignUp(c.transientVertexBytesUsed, kTransientAlignment);
+  if (start > kTransientVertexBytes || bytes > kTransientVertexBytes - start) {
+    return nullptr;
+  }
+  c.transientVertexBytesUsed = start + static_cast<uint32_t>(bytes);
+  offset = start;
+  return c.transientVertices + start;
+}
+
+bool ResizeLastTransientRange(uint32_t offset, uint64_t bytes, uint64_t newBytes) {
+  if (!g_context || uint64_t{offset} + bytes != g_context->transientVertexBytesUsed ||
+      newBytes > kTransientVertexBytes - offset) {
+    return false;
+  }
+  g_context->transientVertexBytesUsed = offset + static_cast<uint32_t>(newBytes);
+  return true;
+}
+
+}  // namespace detail
+
 bool AllocTransientVertexBuffer(TransientVertexBuffer& buffer, uint32_t count, const VertexLayout& layout) {
   buffer = TransientVertexBuffer();
   if (!g_context || count == 0 || !ReserveTransientVertices(*g_context, count, layout, buffer.offset)) {
     return false;
   }
   buffer.size = count * layout.GetStride();
-  buffer.data = g_context->transientVertices.get() + buffer.offset;
+  buffer.data = g_context->transientVertices + buffer.offset;
   buffer.layout = layout;
   return true;
 }
@@ -608,7 +642,7 @@ void SetVertexBuffer(const TransientVertexBuffer& buffer, uint32_t start, uint32
   const uint32_t stride = buffer.layout.GetStride();
   // Only a buffer of this frame's storage is accepted: anything else would read stale bytes.
   const bool ofThisFrame = buffer.data != nullptr && stride != 0 &&
-                           buffer.data == c.transientVertices.get() + buffer.offset &&
+                           buffer.data == c.transientVertices + buffer.offset &&
                            uint64_t{buffer.offset} + buffer.size <= c.transientVertexBytesUsed;
   const uint32_t available = ofThisFrame ? buffer.size / stride : 0;
   if (!ofThisFrame || start >= available) {
@@ -622,28 +656,8 @@ void SetVertexBuffer(const TransientVertexBuffer& buffer, uint32_t start, uint32
   c.drawLayout = buffer.layout;
   draw.layout = &c.drawLayout;
   draw.vertexOffset = buffer.offset + start * stride;
-  draw.vertices = c.transientVertices.get() + draw.vertexOffset;
+  draw.vertices = c.transientVertices + draw.vertexOffset;
   draw.vertexCount = std::min(count, available - start);
-}
-
-void SetVertices(const void* vertices, uint32_t count, const VertexLayout& layout) {
-  if (!g_context) {
-    return;
-  }
-  Context& c = *g_context;
-  DrawCall& draw = c.draw;
-  uint32_t offset = 0;
-  if (vertices == nullptr || count == 0 || layout.GetStride() == 0 ||
-      !ReserveTransientVertices(c, count, layout, offset)) {
-    draw.vertices = nullptr;
-    draw.vertexCount = 0;
-    return;
-  }
-  c.drawLayout = layout;
-  draw.layout = &c.drawLayout;
-  draw.vertexOffset = offset;
-  draw.vertices = static_cast<const uint8_t*>(vertices);
-  draw.vertexCount = count;
 }
 
 void SetIndexBuffer(const TransientIndexBuffer& buffer, uint32_t first, uint32_t count) {
@@ -715,10 +729,12 @@ uint32_t Frame() {
   }
   Context& c = *g_context;
   c.backend->Frame();
+  c.transientVertices = c.backend->TransientVertices();
   c.transientVertexBytesUsed = 0;
   c.transientIndicesUsed = 0;
   c.transientShortageLogged = false;
   c.draw = DrawCall();
+  VertexStreamStorage::RehomeAll();
   return ++c.frame;
 }
 

@@ -12,9 +12,13 @@
 // The GPU layer: everything the framework draws goes through these calls.
 //
 // A frame is a sequence of draws. For each draw the caller sets what it needs (vertices from a
-// transient buffer or its own memory, textures, uniforms, state, transform, scissor, stencil)
-// and calls Submit, which draws and then forgets the per-draw settings; uniform values and views
-// persist. Frame ends the frame: it presents it and frees the transient buffers.
+// transient buffer, textures, uniforms, state, transform, scissor, stencil) and calls Submit,
+// which draws and then forgets the per-draw settings; uniform values and views persist. Frame
+// ends the frame: it presents it and frees the transient buffers.
+//
+// A frame's transient vertex storage is where the GPU reads the frame's vertices, so writing a
+// transient buffer is its upload; a VertexStream (VertexStream.h) grows a vertex list in place
+// there.
 //
 // Backends (one file each, behind one internal interface):
 //   recording  draws nothing; records every submit with its full state and keeps texture
@@ -85,7 +89,9 @@ struct ViewState {
   Mat4 proj = Mat4::Identity();
 };
 
-// Vertex storage valid until the end of the frame. Fill data, then pass it to SetVertexBuffer.
+// Vertex storage valid until the end of the frame, starting on a 16-byte boundary. Fill data,
+// then pass it to SetVertexBuffer.
+// The storage of a frame stays as it is until the frame after it ends.
 struct TransientVertexBuffer {
   uint8_t* data = nullptr;
   uint32_t size = 0;    // bytes
@@ -186,11 +192,6 @@ void SetStencil(uint32_t front, uint32_t back = kStencilNone);
 void SetState(uint64_t state);
 // Vertices [start, start + count) of the buffer; counts beyond the buffer are cut to it.
 void SetVertexBuffer(const TransientVertexBuffer& buffer, uint32_t start, uint32_t count);
-// count vertices read straight from the caller's memory, which must stay unchanged until
-// Submit returns: the backend takes them during Submit, so no transient copy is made. They
-// still use count vertices of the frame's transient storage (the GPU's room for them); when
-// that is used up the draw gets no vertices.
-void SetVertices(const void* vertices, uint32_t count, const VertexLayout& layout);
 // Indices [first, first + count) of the buffer, drawn instead of the vertices in order.
 void SetIndexBuffer(const TransientIndexBuffer& buffer, uint32_t first, uint32_t count);
 // Binds a texture to a stage (0 to kTextureStageCount - 1) and points the sampler uniform at

@@ -24,7 +24,7 @@ std::array<float, N> ReadFloats(const RecordedDraw& draw, Attrib attrib, uint32_
   if (element.used && element.type == AttribType::Float && vertex < draw.vertexCount) {
     const size_t count = std::min<size_t>(N, element.count);
     std::memcpy(values.data(),
-                draw.vertices.data() + size_t{vertex} * draw.layout.GetStride() + element.offset,
+                draw.vertices + size_t{vertex} * draw.layout.GetStride() + element.offset,
                 count * sizeof(float));
   }
   return values;
@@ -76,6 +76,8 @@ public:
 
   void DestroyTexture(TextureHandle handle) override { m_textures.erase(handle.idx); }
 
+  uint8_t* TransientVertices() override { return m_transientVertices[m_frame % 2].get(); }
+
   void Submit(const detail::DrawCall& call) override {
     RecordedDraw& draw = m_draws.emplace_back();
     draw.frame = m_frame;
@@ -91,11 +93,8 @@ public:
     draw.model = call.model;
     draw.layout = *call.layout;
     draw.vertexCount = call.vertexCount;
-    if (!m_spareVertexStorage.empty()) {
-      draw.vertices = std::move(m_spareVertexStorage.back());
-      m_spareVertexStorage.pop_back();
-    }
-    draw.vertices.assign(call.vertices, call.vertices + size_t{call.vertexCount} * call.layout->GetStride());
+    // Kept where they are: the storage outlives the draw's record (see Draws).
+    draw.vertices = call.vertices;
     if (call.indices != nullptr) {
       draw.indices.assign(call.indices, call.indices + call.indexCount);
     }
@@ -119,13 +118,6 @@ public:
   void Frame() override {
     // Swapped rather than moved, so that the next frame reuses the storage of the one before.
     std::swap(m_previousDraws, m_draws);
-    // The vertex storage of old records is reused by the next records: reallocating it
-    // every frame would cost more than the recording itself.
-    for (RecordedDraw& draw : m_draws) {
-      if (draw.vertices.capacity() != 0) {
-        m_spareVertexStorage.push_back(std::move(draw.vertices));
-      }
-    }
     m_draws.clear();
     ++m_frame;
   }
@@ -140,7 +132,9 @@ public:
 private:
   std::vector<RecordedDraw> m_draws;
   std::vector<RecordedDraw> m_previousDraws;
-  std::vector<std::vector<uint8_t>> m_spareVertexStorage;
+  // Two frames' storage, used in turn: a frame's stays as it is until the next frame ends.
+  std::unique_ptr<uint8_t[]> m_transientVertices[2] = {std::unique_ptr<uint8_t[]>(new uint8_t[kTransientVertexBytes]),
+                                                       std::unique_ptr<uint8_t[]>(new uint8_t[kTransientVertexBytes])};
   std::unordered_map<uint16_t, RecordedTexture> m_textures;
   uint32_t m_frame = 0;
 };
@@ -161,7 +155,7 @@ uint32_t RecordedDraw::Color(uint32_t vertex) const {
   const VertexLayout::Element& element = layout.Get(Attrib::Color0);
   uint8_t bytes[4] = {};
   if (element.used && element.type == AttribType::Uint8 && vertex < vertexCount) {
-    std::memcpy(bytes, vertices.data() + size_t{vertex} * layout.GetStride() + element.offset,
+    std::memcpy(bytes, vertices + size_t{vertex} * layout.GetStride() + element.offset,
                 std::min<size_t>(element.count, 4));
   }
   return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;

@@ -40,7 +40,9 @@ struct RecordedDraw {
   Mat4 model;
   VertexLayout layout;
   uint32_t vertexCount = 0;
-  std::vector<uint8_t> vertices;          // vertexCount vertices in layout
+  // vertexCount vertices in layout, where the draw read them: they stay as they were while the
+  // draw is among Draws() or PreviousFrameDraws().
+  const uint8_t* vertices = nullptr;
   std::vector<uint16_t> indices;          // empty when the vertices were drawn in order
   std::vector<RecordedUniform> uniforms;  // the program's uniforms that had a value (no samplers)
   std::vector<RecordedTextureBinding> textures;

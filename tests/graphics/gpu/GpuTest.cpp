@@ -325,34 +325,20 @@ TEST_F(GpuLayer, TransientStorageLastsOneFrame) {
   EXPECT_EQ(gpu::GetAvailTransientVertexBuffer(UINT32_MAX, layout), capacity);
 }
 
-TEST_F(GpuLayer, CallerVerticesAreTakenAtSubmitAndUseTransientRoom) {
-  const gpu::VertexLayout layout = PositionOnly();
-  const uint32_t capacity = gpu::GetAvailTransientVertexBuffer(UINT32_MAX, layout);
-  float corners[9] = {0, 0, 0, 1, 0, 0, 2, 0, 0};
-  gpu::SetVertices(corners, 3, layout);
+TEST_F(GpuLayer, DrawsOfThePreviousFrameKeepTheirVertices) {
+  SubmitTriangle();
+  gpu::Frame();
+  gpu::TransientVertexBuffer next;  // the first room of the new frame
+  ASSERT_TRUE(gpu::AllocTransientVertexBuffer(next, 3, PositionOnly()));
+  std::memset(next.data, 0, next.size);
+  gpu::SetVertexBuffer(next, 0, 3);
   gpu::Submit(0, m_program);
-  corners[0] = 5;  // the submit took the vertices as they were
-  ASSERT_EQ(Draws().size(), 1u);
-  EXPECT_EQ(Draws()[0].vertexCount, 3u);
-  EXPECT_EQ(Draws()[0].Position(0).x, 0);
-  EXPECT_EQ(Draws()[0].Position(2).x, 2);
-  EXPECT_LT(gpu::GetAvailTransientVertexBuffer(UINT32_MAX, layout), capacity) << "room for the upload";
 
-  // No vertices, or no room left for them: the draw is dropped, with one line for the shortage.
-  LogCapture log;
-  gpu::SetVertices(nullptr, 3, layout);
-  gpu::Submit(0, m_program);
-  gpu::SetVertices(corners, 0, layout);
-  gpu::Submit(0, m_program);
-  EXPECT_TRUE(log.Lines().empty());
-  std::vector<float> many(size_t{capacity} * 3);
-  gpu::SetVertices(many.data(), capacity, layout);
-  gpu::Submit(0, m_program);
-  gpu::SetVertices(many.data(), capacity, layout);
-  gpu::Submit(0, m_program);
-  EXPECT_EQ(Draws().size(), 1u);
-  EXPECT_EQ(log.Lines().size(), 1u);
-  EXPECT_TRUE(log.Contains("used up"));
+  const std::vector<gpu::RecordedDraw>& previous = gpu::GetRecording()->PreviousFrameDraws();
+  ASSERT_EQ(previous.size(), 1u);
+  EXPECT_EQ(previous[0].Position(2).x, 2);
+  ASSERT_EQ(Draws().size(), 1u);
+  EXPECT_EQ(Draws()[0].Position(2).x, 0);
 }
 
 TEST_F(GpuLayer, IndexedDrawsKeepTheirIndicesInsideTheVertices) {

@@ -6,6 +6,7 @@
 #include <GL/glext.h>
 #include <GL/wglext.h>
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -28,15 +29,18 @@ namespace {
   X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)               \
   X(PFNGLBUFFERDATAPROC, BufferData)                             \
   X(PFNGLBUFFERSUBDATAPROC, BufferSubData)                       \
+  X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)                     \
   X(PFNGLCOMPILESHADERPROC, CompileShader)                       \
   X(PFNGLCREATEPROGRAMPROC, CreateProgram)                       \
   X(PFNGLCREATESHADERPROC, CreateShader)                         \
   X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                       \
   X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                       \
   X(PFNGLDELETESHADERPROC, DeleteShader)                         \
+  X(PFNGLDELETESYNCPROC, DeleteSync)                             \
   X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)             \
   X(PFNGLDISABLEVERTEXATTRIBARRAYPROC, DisableVertexAttribArray) \
   X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)   \
+  X(PFNGLFENCESYNCPROC, FenceSync)                               \
   X(PFNGLGENBUFFERSPROC, GenBuffers)                             \
   X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                   \
   X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)               \
@@ -45,6 +49,7 @@ namespace {
   X(PFNGLGETSHADERIVPROC, GetShaderiv)                           \
   X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)             \
   X(PFNGLLINKPROGRAMPROC, LinkProgram)                           \
+  X(PFNGLMAPBUFFERRANGEPROC, MapBufferRange)                     \
   X(PFNGLSHADERSOURCEPROC, ShaderSource)                         \
   X(PFNGLSTENCILFUNCSEPARATEPROC, StencilFuncSeparate)           \
   X(PFNGLSTENCILOPSEPARATEPROC, StencilOpSeparate)               \
@@ -69,9 +74,18 @@ struct GlFunctions {
   }
     CORVEL_GL_FUNCTIONS(CORVEL_GL_LOAD)
 #undef CORVEL_GL_LOAD
+    // OpenGL 4.4, or an extension of older versions: without it vertices are uploaded per draw.
+    BufferStorage = reinterpret_cast<PFNGLBUFFERSTORAGEPROC>(
+        reinterpret_cast<void*>(wglGetProcAddress("glBufferStorage")));
     return true;
   }
+
+  PFNGLBUFFERSTORAGEPROC BufferStorage = nullptr;
 };
+
+// Frames whose vertex storage the GPU may still be reading: the storage of a frame is written
+// again three frames later, after a fence shows the GPU is done with it.
+constexpr uint32_t kVertexRegions = 3;
 
 // Attribute locations, fixed by name for every program.
 constexpr const char* kAttribNames[] = {"a_position", "a_normal", "a_color0", "a_texcoord0"};
@@ -160,7 +174,12 @@ public:
       for (const auto& [handle, texture] : m_textures) {
         glDeleteTextures(1, &texture.id);
       }
-      m_gl.DeleteBuffers(1, &m_vertexBuffer);
+      for (const GLsync fence : m_regionFences) {
+        if (fence != nullptr) {
+          m_gl.DeleteSync(fence);
+        }
+      }
+      m_gl.DeleteBuffers(1, &m_vertexBuffer);  // unmaps it
       m_gl.DeleteBuffers(1, &m_indexBuffer);
       m_gl.DeleteVertexArrays(1, &m_vertexArray);
       wglMakeCurrent(nullptr, nullptr);
@@ -204,6 +223,7 @@ public:
     m_gl.GenBuffers(1, &m_indexBuffer);
     m_gl.BindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
     m_gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
+    MapVertexStorage();
     OrphanBuffers();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glDisable(GL_DEPTH_TEST);
@@ -295,6 +315,11 @@ public:
     m_textures.erase(handle.idx);
   }
 
+  uint8_t* TransientVertices() override {
+    return m_mappedVertices != nullptr ? m_mappedVertices + size_t{m_region} * kTransientVertexBytes
+                                       : m_uploadedVertices[m_region % 2].get();
+  }
+
   void Submit(const DrawCall& draw) override {
     const GlProgram& program = m_programs[draw.program.idx];
     ApplyViewAndScissor(draw);
@@ -318,6 +343,13 @@ public:
 
   void Frame() override {
     SwapBuffers(m_dc);
+    if (m_mappedVertices != nullptr) {
+      m_regionFences[m_region] = m_gl.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+      m_region = (m_region + 1) % kVertexRegions;
+      WaitForRegion(m_region);
+    } else {
+      m_region = (m_region + 1) % 2;
+    }
     OrphanBuffers();
     ReadFramebufferHeight();
   }
@@ -375,9 +407,48 @@ private:
     return true;
   }
 
+  // Vertex storage that the GPU reads where it is written: a buffer mapped for good, one
+  // region per frame in flight. Without it the frame's vertices are kept in ordinary memory
+  // and each draw uploads its own.
+  void MapVertexStorage() {
+    if (m_gl.BufferStorage != nullptr) {
+      constexpr GLbitfield kAccess =
+          GL_MAP_WRITE_BIT | GL_MAP_READ_BIT | GL_MAP_PERSISTENT_BIT | GL_MAP_COHERENT_BIT;
+      const GLsizeiptr bytes = GLsizeiptr{kTransientVertexBytes} * kVertexRegions;
+      m_gl.BufferStorage(GL_ARRAY_BUFFER, bytes, nullptr, kAccess);
+      m_mappedVertices = static_cast<uint8_t*>(m_gl.MapBufferRange(GL_ARRAY_BUFFER, 0, bytes, kAccess));
+      if (m_mappedVertices != nullptr) {
+        LogMessage("OpenGL: vertices are written into mapped GPU memory");
+        return;
+      }
+      // Immutable storage takes no orphaning, which the per-draw uploads need: start over.
+      m_gl.DeleteBuffers(1, &m_vertexBuffer);
+      m_gl.GenBuffers(1, &m_vertexBuffer);
+      m_gl.BindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
+    }
+    LogMessage("OpenGL: vertices are uploaded per draw");
+    for (auto& storage : m_uploadedVertices) {
+      storage.reset(new uint8_t[kTransientVertexBytes]);
+    }
+  }
+
+  void WaitForRegion(uint32_t region) {
+    const GLsync fence = m_regionFences[region];
+    if (fence == nullptr) {
+      return;
+    }
+    constexpr GLuint64 kSecond = 1000000000;
+    while (m_gl.ClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, kSecond) == GL_TIMEOUT_EXPIRED) {
+    }
+    m_gl.DeleteSync(fence);
+    m_regionFences[region] = nullptr;
+  }
+
   // New storage for the next frame's transient data, so that no draw waits for the last one.
   void OrphanBuffers() {
-    m_gl.BufferData(GL_ARRAY_BUFFER, kTransientVertexBytes, nullptr, GL_STREAM_DRAW);
+    if (m_mappedVertices == nullptr) {
+      m_gl.BufferData(GL_ARRAY_BUFFER, kTransientVertexBytes, nullptr, GL_STREAM_DRAW);
+    }
     m_gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, size_t{kTransientIndexCount} * sizeof(uint16_t), nullptr,
                     GL_STREAM_DRAW);
   }
@@ -507,8 +578,13 @@ private:
 
   void BindVertices(const DrawCall& draw) {
     const VertexLayout& layout = *draw.layout;
-    m_gl.BufferSubData(GL_ARRAY_BUFFER, draw.vertexOffset, size_t{draw.vertexCount} * layout.GetStride(),
-                       draw.vertices);
+    size_t bufferOffset = draw.vertexOffset;
+    if (m_mappedVertices != nullptr) {
+      bufferOffset += size_t{m_region} * kTransientVertexBytes;
+    } else {
+      m_gl.BufferSubData(GL_ARRAY_BUFFER, draw.vertexOffset, size_t{draw.vertexCount} * layout.GetStride(),
+                         draw.vertices);
+    }
     for (GLuint location = 0; location < static_cast<GLuint>(Attrib::Count); ++location) {
       const VertexLayout::Element& element = layout.Get(static_cast<Attrib>(location));
       if (!element.used) {
@@ -519,7 +595,7 @@ private:
       m_gl.VertexAttribPointer(location, element.count,
                                element.type == AttribType::Float ? GL_FLOAT : GL_UNSIGNED_BYTE,
                                element.normalized ? GL_TRUE : GL_FALSE, layout.GetStride(),
-                               reinterpret_cast<const void*>(size_t{draw.vertexOffset} + element.offset));
+                               reinterpret_cast<const void*>(bufferOffset + element.offset));
     }
   }
 
@@ -531,6 +607,10 @@ private:
   HGLRC m_context = nullptr;
   GLuint m_vertexArray = 0;
   GLuint m_vertexBuffer = 0;
+  uint8_t* m_mappedVertices = nullptr;  // kVertexRegions frames' storage, when mapped
+  GLsync m_regionFences[kVertexRegions] = {};
+  std::unique_ptr<uint8_t[]> m_uploadedVertices[2];  // two frames' storage, when not mapped
+  uint32_t m_region = 0;                              // of the frame under way
   GLuint m_indexBuffer = 0;
   GLint m_framebufferHeight = 0;
   std::unordered_map<uint16_t, GLuint> m_shaders;
