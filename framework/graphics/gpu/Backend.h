@@ -89,9 +89,9 @@ public:
   virtual void DestroyTexture(TextureHandle handle) = 0;
 
   // The transient vertex storage of the frame under way, kTransientVertexBytes from a 16-byte
-  // boundary, where the frame's draws find their vertices. It changes with every Frame; a frame's storage stays as it is
-  // until the frame after it ends, so that vertices kept over a frame's end can be copied out of
-  // it and the GPU can still be reading it.
+  // boundary, where the frame's draws find their vertices. It changes with every Frame; a
+  // frame's storage stays as it is until the frame after it ends, so that vertices kept over a
+  // frame's end can be copied out of it and the GPU can still be reading it.
   virtual uint8_t* TransientVertices() = 0;
 
   virtual void Submit(const DrawCall& draw) = 0;

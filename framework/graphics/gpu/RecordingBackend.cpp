@@ -23,8 +23,7 @@ std::array<float, N> ReadFloats(const RecordedDraw& draw, Attrib attrib, uint32_
   const VertexLayout::Element& element = draw.layout.Get(attrib);
   if (element.used && element.type == AttribType::Float && vertex < draw.vertexCount) {
     const size_t count = std::min<size_t>(N, element.count);
-    std::memcpy(values.data(),
-                draw.vertices + size_t{vertex} * draw.layout.GetStride() + element.offset,
+    std::memcpy(values.data(), draw.vertices + size_t{vertex} * draw.layout.GetStride() + element.offset,
                 count * sizeof(float));
   }
   return values;
@@ -133,8 +132,9 @@ private:
   std::vector<RecordedDraw> m_draws;
   std::vector<RecordedDraw> m_previousDraws;
   // Two frames' storage, used in turn: a frame's stays as it is until the next frame ends.
-  std::unique_ptr<uint8_t[]> m_transientVertices[2] = {std::unique_ptr<uint8_t[]>(new uint8_t[kTransientVertexBytes]),
-                                                       std::unique_ptr<uint8_t[]>(new uint8_t[kTransientVertexBytes])};
+  std::unique_ptr<uint8_t[]> m_transientVertices[2] = {
+      std::unique_ptr<uint8_t[]>(new uint8_t[kTransientVertexBytes]),
+      std::unique_ptr<uint8_t[]>(new uint8_t[kTransientVertexBytes])};
   std::unordered_map<uint16_t, RecordedTexture> m_textures;
   uint32_t m_frame = 0;
 };

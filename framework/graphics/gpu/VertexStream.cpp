@@ -107,7 +107,8 @@ void VertexStreamStorage::Grow(uint64_t needed) {
   if (needed * m_stride > kMaxBytes) {
     throw std::length_error("gpu::VertexStream: too many vertices");
   }
-  const uint64_t wanted = std::min(std::max({needed, uint64_t{m_capacity} * 2, kFirstCapacity}), kMaxBytes / m_stride);
+  const uint64_t wanted =
+      std::min(std::max({needed, uint64_t{m_capacity} * 2, kFirstCapacity}), kMaxBytes / m_stride);
   if (m_inFrameStorage) {
     // Failing the doubling, all the room up to the storage's end: a call per append near the
     // end would cost more than the room.

@@ -69,7 +69,7 @@ private:
   uint32_t m_capacity = 0;
   uint32_t m_stride;
   bool m_inFrameStorage = false;
-  uint32_t m_offset = 0;             // of m_data in the frame's storage, while it lies there
+  uint32_t m_offset = 0;              // of m_data in the frame's storage, while it lies there
   std::unique_ptr<uint8_t[]> m_heap;  // m_data, while it lies in ordinary memory
   // Every stream, so that the layer can move them at the end of a frame.
   VertexStreamStorage* m_previous = nullptr;

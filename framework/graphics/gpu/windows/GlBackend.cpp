@@ -610,7 +610,7 @@ private:
   uint8_t* m_mappedVertices = nullptr;  // kVertexRegions frames' storage, when mapped
   GLsync m_regionFences[kVertexRegions] = {};
   std::unique_ptr<uint8_t[]> m_uploadedVertices[2];  // two frames' storage, when not mapped
-  uint32_t m_region = 0;                              // of the frame under way
+  uint32_t m_region = 0;                             // of the frame under way
   GLuint m_indexBuffer = 0;
   GLint m_framebufferHeight = 0;
   std::unordered_map<uint16_t, GLuint> m_shaders;
