@@ -138,6 +138,18 @@ private:
   std::vector<uint8_t> m_pixels;
 };
 
+// Whether the client pixel comes near the colour within the time: under load a slide takes
+// more frames than on an idle machine.
+bool PixelComesNear(HWND window, POINT at, uint32_t rgb, DWORD timeoutMs) {
+  for (DWORD waited = 0; waited < timeoutMs; waited += 100) {
+    if (ClientPixels(window).Near(at.x, at.y, rgb, 16)) {
+      return true;
+    }
+    Sleep(100);
+  }
+  return false;
+}
+
 // The scene's colours and where the sample puts things: the panel is centred, half the screen
 // wide and a third high; the title is centred above it at 0.3 of the panel's top.
 constexpr uint32_t kBackground = 0x382A1E;
@@ -329,8 +341,7 @@ TEST(
   EXPECT_FALSE(ClientPixels(window).Near(middle.x, middle.y, kMenuCentre, 16));
   Click(window, client.right - kOptionsFromRight, kOptionsY);
   EXPECT_TRUE(FileComesToHold(log, "Opening the resolution menu", kKeysTimeoutMs));
-  Sleep(1500);  // it slides in
-  EXPECT_TRUE(ClientPixels(window).Near(middle.x, middle.y, kMenuCentre, 16)) << "the menu's background";
+  EXPECT_TRUE(PixelComesNear(window, middle, kMenuCentre, kKeysTimeoutMs)) << "the menu's background";
   PostKey(window, VK_ESCAPE);
   EXPECT_TRUE(FileComesToHold(log, "Resolution menu closed (return flag 1, mode chosen 0)", kKeysTimeoutMs));
   Sleep(1000);  // it slides out
