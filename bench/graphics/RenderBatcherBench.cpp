@@ -32,15 +32,20 @@ void BM_BatchAndSubmitQuads(benchmark::State& state) {
     surface.CreateBlank(64, 64);
     RenderBatcher batcher;
     const auto frame = [&] {
-      for (int i = 0; i < kQuads; ++i) {
-        const float x = static_cast<float>(i % 1000);
-        const float y = static_cast<float>(i / 1000 * 7);
-        batcher.AddTexturedQuad(&surface, Rect(x, y, x + 8, y + 8), Rect(0, 0, 8, 8), 0x336699FF);
+      for (int row = 0; row < kQuads / 1000; ++row) {
+        const float y = static_cast<float>(row * 7);
+        for (int column = 0; column < 1000; ++column) {
+          const float x = static_cast<float>(column);
+          batcher.AddTexturedQuad(&surface, Rect(x, y, x + 8, y + 8), Rect(0, 0, 8, 8), 0x336699FF);
+        }
       }
       batcher.SubmitBatches(RenderBatcher::SUBMIT_DRAW_AND_CLEAR, RenderBatcher::kBatchState);
       gpu::Frame();
     };
-    frame();  // the batcher keeps its storage from frame to frame: the steady state is measured
+    // Frames use the layer's storage in turn; once each has been written, the steady state is
+    // measured.
+    frame();
+    frame();
     for (auto _ : state) {
       frame();
     }
