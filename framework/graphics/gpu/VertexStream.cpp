@@ -28,13 +28,17 @@ VertexStreamStorage::VertexStreamStorage(VertexStreamStorage&& other) noexcept :
 
 VertexStreamStorage& VertexStreamStorage::operator=(VertexStreamStorage&& other) noexcept {
   if (this != &other) {
+    clear();
     m_stride = other.m_stride;
     TakeFrom(other);
   }
   return *this;
 }
 
-VertexStreamStorage::~VertexStreamStorage() { Unlink(); }
+VertexStreamStorage::~VertexStreamStorage() {
+  clear();
+  Unlink();
+}
 
 void VertexStreamStorage::TakeFrom(VertexStreamStorage& other) {
   m_heap = std::move(other.m_heap);

@@ -132,7 +132,19 @@ TEST_F(VertexStreamTest, ClearingGivesTheUnwrittenRoomBack) {
   stream.clear();
   EXPECT_TRUE(stream.empty());
   // The ten written corners stay taken: an upload may still be drawn from them.
-  EXPECT_EQ(FreeVertices(), (gpu::kTransientVertexBytes - 128) / sizeof(Corner));
+  const uint32_t afterTen = (gpu::kTransientVertexBytes - 128) / sizeof(Corner);
+  EXPECT_EQ(FreeVertices(), afterTen);
+
+  // A stream that ends, or is replaced, gives its unwritten room back the same way.
+  {
+    CornerStream shortLived;
+    Fill(shortLived, 10);
+  }
+  const uint32_t afterTwenty = (gpu::kTransientVertexBytes - 256) / sizeof(Corner);
+  EXPECT_EQ(FreeVertices(), afterTwenty);
+  Fill(stream, 10);
+  stream = CornerStream();
+  EXPECT_EQ(FreeVertices(), (gpu::kTransientVertexBytes - 384) / sizeof(Corner));
 }
 
 TEST_F(VertexStreamTest, WithoutTheLayerOrRoomVerticesLiveInOrdinaryMemory) {
