@@ -4,17 +4,47 @@
 
 #include <gtest/gtest.h>
 
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <cstring>
+
 #include "GlWindowTest.h"
 #include "app/BaseApp.h"
 #include "core/Alignment.h"
+#include "graphics/ImmediateDraw.h"
 #include "graphics/RenderBatcher.h"
 #include "graphics/ResourceManager.h"
 #include "graphics/SurfaceAnim.h"
+#include "graphics/gpu/Gpu.h"
+#include "support/LogCapture.h"
 #include "support/TestApp.h"
 
 namespace {
 
 class GlSurface : public GlWindowTest {};
+
+// Whether the current context offers buffers mapped for good: OpenGL 4.4, or its extension.
+bool ContextOffersBufferStorage() {
+  GLint major = 0;
+  GLint minor = 0;
+  glGetIntegerv(GL_MAJOR_VERSION, &major);
+  glGetIntegerv(GL_MINOR_VERSION, &minor);
+  if (major > 4 || (major == 4 && minor >= 4)) {
+    return true;
+  }
+  const auto getStringi =
+      reinterpret_cast<PFNGLGETSTRINGIPROC>(reinterpret_cast<void*>(wglGetProcAddress("glGetStringi")));
+  GLint count = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+  for (GLint i = 0; getStringi != nullptr && i < count; ++i) {
+    const char* name = reinterpret_cast<const char*>(getStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+    if (name != nullptr && std::strcmp(name, "GL_ARB_buffer_storage") == 0) {
+      return true;
+    }
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -42,4 +72,37 @@ TEST_F(GlSurface, APackedPictureIsDrawnAtOnceAndBatchedWithItsPaddingLeftOut) {
     ExpectColor(left + 65, 25, kBlack);  // right of the picture: padding is never drawn
     ExpectColor(left + 5, 75, kBlack);
   }
+}
+
+TEST_F(GlSurface, QuadsKeptOverFrameEndsAreDrawnWhateverTheFramesBetweenWrote) {
+  InitTestApp();
+  LogCapture log;
+  Start(1);
+  EXPECT_TRUE(log.Contains(ContextOffersBufferStorage() ? "vertices are written into mapped GPU memory"
+                                                        : "vertices are uploaded per draw"));
+  SurfaceAnim* picture = AppResourceManager()->GetSurfaceResourceAnim("test/quadrants.mvtex", true);
+  ASSERT_NE(picture, nullptr);
+  picture->SetLinearFiltering(false);
+  const Rect redPixel(0, 0, 1, 1);
+  const Rect bluePixel(0, 4, 1, 5);
+
+  RenderBatcher kept;
+  kept.AddTexturedQuad(picture, Rect(10, 20, 60, 70), redPixel, 0xFFFFFFFF);
+  // More frames end than there are frames' storage; each writes other quads first.
+  for (int frame = 0; frame < 4; ++frame) {
+    RenderBatcher other;
+    other.AddTexturedQuad(picture, Rect(100, 20, 150, 70), bluePixel, 0xFFFFFFFF);
+    other.SubmitBatches(RenderBatcher::SUBMIT_DRAW_AND_CLEAR, RenderBatcher::kBatchState);
+    gpu::Frame();
+  }
+  FillRectWithColor(0x000000FF, 0, 0, kWidth, kHeight);
+  RenderBatcher other;
+  other.AddTexturedQuad(picture, Rect(100, 20, 150, 70), bluePixel, 0xFFFFFFFF);
+  other.SubmitBatches(RenderBatcher::SUBMIT_DRAW_AND_CLEAR, RenderBatcher::kBatchState);
+  kept.SubmitBatches(RenderBatcher::SUBMIT_DRAW_AND_CLEAR, RenderBatcher::kBatchState);
+  ReadFrame();
+
+  ExpectColor(35, 45, kRed);
+  ExpectColor(125, 45, kBlue);
+  ExpectColor(80, 45, kBlack);
 }
