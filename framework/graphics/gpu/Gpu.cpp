@@ -487,22 +487,6 @@ uint32_t GetAvailTransientVertexBuffer(uint32_t count, const VertexLayout& layou
   return std::min(count, free / stride);
 }
 
-namespace {
-
-// Takes room for count vertices from the frame's transient storage; false (and a log line once
-// a frame) when it is used up.
-bool ReserveTransientVertices(Context& c, uint32_t count, const VertexLayout& layout, uint32_t& offset) {
-  if (GetAvailTransientVertexBuffer(count, layout) < count) {
-    LogTransientShortage(c);
-    return false;
-  }
-  offset = AlignUp(c.transientVertexBytesUsed, kTransientAlignment);
-  c.transientVertexBytesUsed = offset + count * layout.GetStride();
-  return true;
-}
-
-}  // namespace
-
 namespace detail {
 
 uint8_t* ReserveTransientRange(uint64_t bytes, uint32_t& offset) {
@@ -532,11 +516,17 @@ bool ResizeLastTransientRange(uint32_t offset, uint64_t bytes, uint64_t newBytes
 
 bool AllocTransientVertexBuffer(TransientVertexBuffer& buffer, uint32_t count, const VertexLayout& layout) {
   buffer = TransientVertexBuffer();
-  if (!g_context || count == 0 || !ReserveTransientVertices(*g_context, count, layout, buffer.offset)) {
+  if (!g_context || count == 0) {
     return false;
   }
-  buffer.size = count * layout.GetStride();
-  buffer.data = g_context->transientVertices + buffer.offset;
+  const uint64_t bytes = uint64_t{count} * layout.GetStride();
+  uint8_t* data = detail::ReserveTransientRange(bytes, buffer.offset);
+  if (data == nullptr) {
+    LogTransientShortage(*g_context);  // once a frame
+    return false;
+  }
+  buffer.data = data;
+  buffer.size = static_cast<uint32_t>(bytes);
   buffer.layout = layout;
   return true;
 }

@@ -317,7 +317,7 @@ public:
 
   uint8_t* TransientVertices() override {
     return m_mappedVertices != nullptr ? m_mappedVertices + size_t{m_region} * kTransientVertexBytes
-                                       : m_uploadedVertices[m_region % 2].get();
+                                       : m_uploadedVertices[m_region].get();
   }
 
   void Submit(const DrawCall& draw) override {
