@@ -4,18 +4,18 @@
 #include <string>
 
 #include "app/GameServices.h"
-#include "app/LogMessage.h"
 #include "audio/AudioManager.h"
 #include "core/Message.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
-#include "entity/EntityAnimation.h"
-#include "entity/EntityProperties.h"
 #include "entity/NativeGuiFocus.h"
 #include "font/MVFont.h"
+#include "guikit/EntityAnimation.h"
+#include "guikit/EntityProperties.h"
 #include "input/GamepadManager.h"
 #include "input/GamepadProviderDirectX.h"
 #include "platform/windows/ClientStackTrace.h"
+#include "runtime/LogMessage.h"
 
 namespace {
 

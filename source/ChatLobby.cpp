@@ -3,20 +3,20 @@
 
 #include "app/BaseApp.h"
 #include "app/GameServices.h"
-#include "app/LogMessage.h"
 #include "components/LogDisplayComponent.h"
 #include "components/RenderScissorComponent.h"
 #include "components/TabComponent.h"
 #include "core/Alignment.h"
 #include "entity/Entity.h"
-#include "entity/EntityFactory.h"
-#include "entity/EntityImageFactories.h"
-#include "entity/EntityProperties.h"
-#include "entity/EntityTextFactories.h"
-#include "entity/Scroll.h"
 #include "font/MVFont.h"
 #include "graphics/DesignScale.h"
 #include "graphics/ScreenMetrics.h"
+#include "guikit/EntityFactory.h"
+#include "guikit/EntityImageFactories.h"
+#include "guikit/EntityProperties.h"
+#include "guikit/EntityTextFactories.h"
+#include "guikit/Scroll.h"
+#include "runtime/LogMessage.h"
 
 namespace {
 

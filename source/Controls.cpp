@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "app/LogMessage.h"
 #include "audio/AudioManager.h"
 #include "components/Button2DComponent.h"
 #include "components/SliderComponent.h"
@@ -14,12 +13,13 @@
 #include "core/Message.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
-#include "entity/EntityAnimation.h"
-#include "entity/EntityChoiceFactories.h"
-#include "entity/EntityImageFactories.h"
-#include "entity/EntityProperties.h"
-#include "entity/EntityTextFactories.h"
 #include "font/MVFont.h"
+#include "guikit/EntityAnimation.h"
+#include "guikit/EntityChoiceFactories.h"
+#include "guikit/EntityImageFactories.h"
+#include "guikit/EntityProperties.h"
+#include "guikit/EntityTextFactories.h"
+#include "runtime/LogMessage.h"
 
 namespace {
 

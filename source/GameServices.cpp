@@ -2,16 +2,16 @@
 #include <cstdarg>
 
 #include "app/GameServices.h"
-#include "app/LogMessage.h"
-#include "app/SaveFolder.h"
 #include "audio/AudioManagerFMOD.h"
 #include "core/MessageManager.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
-#include "entity/EntityImageFactories.h"
-#include "entity/EntityProperties.h"
 #include "graphics/RenderBatcher.h"
+#include "guikit/EntityImageFactories.h"
+#include "guikit/EntityProperties.h"
 #include "input/GamepadManager.h"
+#include "runtime/LogMessage.h"
+#include "runtime/SaveFolder.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include "SampleStyle.h"
 
 #include "app/GameServices.h"
-#include "app/LogMessage.h"
 #include "core/Rect.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
-#include "entity/EntityProperties.h"
-#include "entity/EntityTextFactories.h"
-#include "entity/ResolutionMenu.h"
 #include "graphics/ScreenMetrics.h"
+#include "guikit/EntityProperties.h"
+#include "guikit/EntityTextFactories.h"
+#include "guikit/ResolutionMenu.h"
+#include "runtime/LogMessage.h"
 
 namespace {
 

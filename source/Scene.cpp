@@ -3,7 +3,6 @@
 #include "SampleStyle.h"
 
 #include "app/KeyTranslation.h"
-#include "app/LogMessage.h"
 #include "components/ArcadeInputComponent.h"
 #include "components/BlinkComponent.h"
 #include "components/FocusInputComponent.h"
@@ -14,16 +13,17 @@
 #include "core/Alignment.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
-#include "entity/EntityAnimation.h"
-#include "entity/EntityImageFactories.h"
-#include "entity/EntityProperties.h"
-#include "entity/EntityTextFactories.h"
 #include "font/MVFont.h"
 #include "graphics/RectI.h"
 #include "graphics/ResourceManager.h"
 #include "graphics/ScreenMetrics.h"
 #include "graphics/SurfaceAnim.h"
+#include "guikit/EntityAnimation.h"
+#include "guikit/EntityImageFactories.h"
+#include "guikit/EntityProperties.h"
+#include "guikit/EntityTextFactories.h"
 #include "input/GamepadManager.h"
+#include "runtime/LogMessage.h"
 
 namespace {
 

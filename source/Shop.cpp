@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "app/AppClock.h"
-#include "app/LogMessage.h"
 #include "core/Alignment.h"
 #include "core/MessageManager.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
-#include "entity/EntityProperties.h"
-#include "entity/EntityTextFactories.h"
 #include "font/MVFont.h"
 #include "graphics/ScreenMetrics.h"
+#include "guikit/EntityProperties.h"
+#include "guikit/EntityTextFactories.h"
+#include "runtime/AppClock.h"
+#include "runtime/LogMessage.h"
 
 namespace {
 

@@ -1,12 +1,7 @@
 #include "app/BaseApp.h"
 
-#include "app/AppClock.h"
 #include "app/ButtonCallbackRegistry.h"
-#include "app/EmulatedPlatform.h"
-#include "app/ErrorReport.h"
 #include "app/GameServices.h"
-#include "app/LogMessage.h"
-#include "app/SaveFolder.h"
 #include "app/VideoModeManager.h"
 #include "audio/AudioManager.h"
 #include "core/TextFormat.h"
@@ -17,6 +12,11 @@
 #include "graphics/RenderDevice.h"
 #include "graphics/ResourceManager.h"
 #include "graphics/ScreenMetrics.h"
+#include "runtime/AppClock.h"
+#include "runtime/EmulatedPlatform.h"
+#include "runtime/ErrorReport.h"
+#include "runtime/LogMessage.h"
+#include "runtime/SaveFolder.h"
 
 namespace {
 

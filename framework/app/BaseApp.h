@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "app/Console.h"
-#include "app/GameTimer.h"
 #include "app/InputTrackInfo.h"
 #include "app/OSMessage.h"
 #include "core/MessageManager.h"
 #include "core/Signals.h"
 #include "core/VariantList.h"
 #include "graphics/DrawingState.h"
+#include "runtime/Console.h"
+#include "runtime/GameTimer.h"
 
 class Entity;
 class MVFont;

@@ -13,7 +13,7 @@ class VariantList;
 // What the application object needs from the game side. The framework declares these and the
 // game application defines them; the test support library defines its own. The game-side
 // accessors that lower layers call are declared beside their users: GetAppName
-// (app/SaveFolder.h), GetMessageManager (core/MessageManager.h), GetAudioManager
+// (runtime/SaveFolder.h), GetMessageManager (core/MessageManager.h), GetAudioManager
 // (audio/AudioManager.h).
 
 // The process-wide application, created on the first call; never null.
@@ -54,7 +54,7 @@ void ChatTabContainerHook();
 // The game's parser of chat lines.
 ChatLineParts SplitChatCategory(const std::string& consoleText);
 
-// ---- The game's menus, as the resolution menu (entity/ResolutionMenu) uses them ----
+// ---- The game's menus, as the resolution menu (guikit/ResolutionMenu) uses them ----
 
 // What the game's menus add to the x of their left-aligned items.
 float GetMenuLeftOffset();

@@ -2,9 +2,9 @@
 
 #include "app/BaseApp.h"
 #include "app/GameServices.h"
-#include "app/LogMessage.h"
 #include "core/Message.h"
 #include "core/MessageManager.h"
+#include "runtime/LogMessage.h"
 
 namespace {
 

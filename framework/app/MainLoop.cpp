@@ -3,12 +3,9 @@
 #include <limits>
 
 #include "app/BaseApp.h"
-#include "app/ErrorReport.h"
 #include "app/GameServices.h"
-#include "app/LogMessage.h"
 #include "app/PlatformHost.h"
 #include "app/PlatformState.h"
-#include "app/SaveFolder.h"
 #include "app/VideoModeManager.h"
 #include "app/WindowStyle.h"
 #include "core/MessageManager.h"
@@ -20,6 +17,9 @@
 #include "platform/Clock.h"
 #include "platform/DesktopMetrics.h"
 #include "platform/SocketShim.h"
+#include "runtime/ErrorReport.h"
+#include "runtime/LogMessage.h"
+#include "runtime/SaveFolder.h"
 
 namespace {
 

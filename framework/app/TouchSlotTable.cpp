@@ -2,10 +2,10 @@
 
 #include "app/BaseApp.h"
 #include "app/GameServices.h"
-#include "app/LogMessage.h"
 #include "core/Message.h"
 #include "core/MessageManager.h"
 #include "graphics/ScreenMetrics.h"
+#include "runtime/LogMessage.h"
 
 int32_t TouchSlotTable::FindTouchSlot(uint32_t osId) const {
   for (int32_t slot = 0; slot < kSlotCount; ++slot) {

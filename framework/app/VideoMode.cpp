@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include "app/BaseApp.h"
-#include "app/EmulatedPlatform.h"
 #include "app/GameServices.h"
 #include "app/WindowStyle.h"
 #include "core/Variant.h"
+#include "runtime/EmulatedPlatform.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "app/BaseApp.h"
-#include "app/EmulatedPlatform.h"
-#include "app/ErrorReport.h"
 #include "app/GameServices.h"
-#include "app/LogMessage.h"
 #include "graphics/ScreenMetrics.h"
+#include "runtime/EmulatedPlatform.h"
+#include "runtime/ErrorReport.h"
+#include "runtime/LogMessage.h"
 
 namespace {
 

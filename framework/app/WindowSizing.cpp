@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/EmulatedPlatform.h"
+#include "runtime/EmulatedPlatform.h"
 
 bool IsAspectLockApplied(bool shiftHeld) { return IsAspectLockedWhenSizing() != shiftHeld; }
 

@@ -1,9 +1,9 @@
 #include "audio/AudioManager.h"
 
-#include "app/EmulatedPlatform.h"
-#include "app/LogMessage.h"
 #include "core/FileNames.h"
 #include "core/TextUtils.h"
+#include "runtime/EmulatedPlatform.h"
+#include "runtime/LogMessage.h"
 
 ChannelHandle AudioManager::StartEffect(const std::string& fileName) {
   return StartSound(fileName, false, false, true, false);

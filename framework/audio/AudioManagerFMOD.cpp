@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <climits>
 
-#include "app/ErrorReport.h"
-#include "app/LogMessage.h"
 #include "core/FileNames.h"
 #include "core/TextUtils.h"
 #include "platform/FileSystem.h"
+#include "runtime/ErrorReport.h"
+#include "runtime/LogMessage.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "app/AppClock.h"
 #include "app/BaseApp.h"
-#include "app/ErrorReport.h"
 #include "app/GameServices.h"
 #include "app/KeyTranslation.h"
 #include "core/Message.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
+#include "runtime/AppClock.h"
+#include "runtime/ErrorReport.h"
 
 namespace {
 

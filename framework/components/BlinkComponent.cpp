@@ -1,8 +1,8 @@
 #include "components/BlinkComponent.h"
 
-#include "app/AppClock.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
+#include "runtime/AppClock.h"
 
 namespace {
 

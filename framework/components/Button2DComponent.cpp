@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/AppClock.h"
 #include "app/BaseApp.h"
 #include "app/GameServices.h"
 #include "audio/AudioManager.h"
@@ -11,7 +10,8 @@
 #include "core/MessageManager.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
-#include "entity/EntityControls.h"
+#include "guikit/EntityControls.h"
+#include "runtime/AppClock.h"
 
 namespace {
 

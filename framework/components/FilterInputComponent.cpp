@@ -1,13 +1,13 @@
 #include "components/FilterInputComponent.h"
 
 #include "app/BaseApp.h"
-#include "app/ErrorReport.h"
 #include "app/GameServices.h"
 #include "core/Alignment.h"
 #include "core/Message.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
 #include "graphics/ImmediateDraw.h"
+#include "runtime/ErrorReport.h"
 
 namespace {
 

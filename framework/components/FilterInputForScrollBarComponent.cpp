@@ -1,7 +1,7 @@
 #include "components/FilterInputForScrollBarComponent.h"
 
 #include "components/ScrollBarRenderComponent.h"
-#include "entity/ScrollBar.h"
+#include "guikit/ScrollBar.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "components/FilterInputForScrollComponent.h"
 
 #include "components/ScrollBarRenderComponent.h"
-#include "entity/Scroll.h"
-#include "entity/ScrollBar.h"
+#include "guikit/Scroll.h"
+#include "guikit/ScrollBar.h"
 
 Rect FilterInputForScrollComponent::GetFilterRect(const Vec2& origin) const {
   Rect rect = FilterInputComponent::GetFilterRect(origin);

@@ -4,13 +4,13 @@
 
 #include "app/BaseApp.h"
 #include "app/GameServices.h"
-#include "app/LogMessage.h"
 #include "core/Lifetime.h"
 #include "core/MessageManager.h"
 #include "core/ScalarMath.h"
 #include "core/Signal.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
+#include "runtime/LogMessage.h"
 
 namespace {
 

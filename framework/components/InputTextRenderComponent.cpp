@@ -2,12 +2,9 @@
 
 #include <algorithm>
 
-#include "app/AppClock.h"
 #include "app/BaseApp.h"
-#include "app/EmulatedPlatform.h"
 #include "app/GameServices.h"
 #include "app/InputTrackInfo.h"
-#include "app/LogMessage.h"
 #include "app/OSMessage.h"
 #include "app/TextSlots.h"
 #include "core/Color.h"
@@ -23,6 +20,9 @@
 #include "graphics/RenderDevice.h"
 #include "graphics/ScreenMetrics.h"
 #include "graphics/TimingCurves.h"
+#include "runtime/AppClock.h"
+#include "runtime/EmulatedPlatform.h"
+#include "runtime/LogMessage.h"
 
 namespace {
 

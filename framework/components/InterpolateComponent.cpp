@@ -1,9 +1,9 @@
 #include "components/InterpolateComponent.h"
 
-#include "app/AppClock.h"
-#include "app/ErrorReport.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
+#include "runtime/AppClock.h"
+#include "runtime/ErrorReport.h"
 
 void InterpolateComponent::OnAdd(Entity* owner) {
   EntityComponent::OnAdd(owner);

@@ -4,16 +4,16 @@
 #include <cmath>
 
 #include "app/BaseApp.h"
-#include "app/Console.h"
 #include "app/GameServices.h"
 #include "components/ScrollComponent.h"
 #include "components/TabComponent.h"
 #include "core/Color.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
-#include "entity/Scroll.h"
 #include "font/MVFont.h"
 #include "graphics/RenderBatcher.h"
+#include "guikit/Scroll.h"
+#include "runtime/Console.h"
 
 namespace {
 

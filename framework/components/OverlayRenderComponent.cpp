@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "app/AppClock.h"
 #include "app/BaseApp.h"
-#include "app/ErrorReport.h"
 #include "core/Alignment.h"
 #include "core/Color.h"
 #include "core/ScalarMath.h"
@@ -13,6 +11,8 @@
 #include "graphics/RenderDevice.h"
 #include "graphics/ResourceManager.h"
 #include "graphics/SurfaceAnim.h"
+#include "runtime/AppClock.h"
+#include "runtime/ErrorReport.h"
 
 namespace {
 

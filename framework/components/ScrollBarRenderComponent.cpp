@@ -4,19 +4,19 @@
 #include <cmath>
 
 #include "app/BaseApp.h"
-#include "app/ErrorReport.h"
-#include "app/LogMessage.h"
 #include "components/ScrollComponent.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
-#include "entity/EntityAnimation.h"
-#include "entity/EntityLayout.h"
-#include "entity/Scroll.h"
 #include "graphics/DesignScale.h"
 #include "graphics/ImmediateDraw.h"
 #include "graphics/ResourceManager.h"
 #include "graphics/ScreenMetrics.h"
 #include "graphics/SurfaceAnim.h"
+#include "guikit/EntityAnimation.h"
+#include "guikit/EntityLayout.h"
+#include "guikit/Scroll.h"
+#include "runtime/ErrorReport.h"
+#include "runtime/LogMessage.h"
 
 namespace {
 

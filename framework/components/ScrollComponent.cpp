@@ -8,10 +8,10 @@
 #include "core/Message.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
-#include "entity/EntityLayout.h"
-#include "entity/HorizontalScrollBar.h"
-#include "entity/Scroll.h"
-#include "entity/ScrollBar.h"
+#include "guikit/EntityLayout.h"
+#include "guikit/HorizontalScrollBar.h"
+#include "guikit/Scroll.h"
+#include "guikit/ScrollBar.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "core/Message.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
-#include "entity/EntityControls.h"
+#include "guikit/EntityControls.h"
 
 void SelectButtonWithCustomInputComponent::OnAdd(Entity* owner) {
   EntityComponent::OnAdd(owner);

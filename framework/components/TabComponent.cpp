@@ -5,19 +5,19 @@
 
 #include "app/BaseApp.h"
 #include "app/GameServices.h"
-#include "app/LogMessage.h"
 #include "components/InterpolateComponent.h"
 #include "core/ScalarMath.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
-#include "entity/EntityAnimation.h"
-#include "entity/EntityFactory.h"
-#include "entity/EntityImageFactories.h"
-#include "entity/EntityProperties.h"
 #include "graphics/DesignScale.h"
 #include "graphics/ResourceManager.h"
 #include "graphics/ScreenMetrics.h"
 #include "graphics/SurfaceAnim.h"
+#include "guikit/EntityAnimation.h"
+#include "guikit/EntityFactory.h"
+#include "guikit/EntityImageFactories.h"
+#include "guikit/EntityProperties.h"
+#include "runtime/LogMessage.h"
 
 namespace {
 

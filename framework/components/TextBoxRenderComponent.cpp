@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/AppClock.h"
 #include "app/BaseApp.h"
 #include "app/GameServices.h"
 #include "core/Alignment.h"
@@ -13,6 +12,7 @@
 #include "font/MVFont.h"
 #include "graphics/RenderDevice.h"
 #include "graphics/ScreenMetrics.h"
+#include "runtime/AppClock.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "app/BaseApp.h"
-#include "app/ErrorReport.h"
 #include "app/GameServices.h"
 #include "core/Utf8.h"
 #include "core/VariantList.h"
@@ -12,6 +11,7 @@
 #include "graphics/RenderBatcher.h"
 #include "graphics/RenderDevice.h"
 #include "graphics/ScreenMetrics.h"
+#include "runtime/ErrorReport.h"
 
 namespace {
 

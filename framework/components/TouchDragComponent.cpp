@@ -2,12 +2,12 @@
 
 #include <utility>
 
-#include "app/AppClock.h"
 #include "app/BaseApp.h"
 #include "app/GameServices.h"
 #include "core/Message.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
+#include "runtime/AppClock.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include "app/BaseApp.h"
 #include "app/GameServices.h"
-#include "app/LogMessage.h"
 #include "core/Message.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
 #include "graphics/ScreenMetrics.h"
+#include "runtime/LogMessage.h"
 
 namespace {
 

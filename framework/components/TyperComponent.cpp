@@ -1,9 +1,9 @@
 #include "components/TyperComponent.h"
 
-#include "app/AppClock.h"
-#include "app/LogMessage.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
+#include "runtime/AppClock.h"
+#include "runtime/LogMessage.h"
 
 namespace {
 

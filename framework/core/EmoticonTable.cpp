@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "app/LogMessage.h"
 #include "core/TextUtils.h"
+#include "runtime/LogMessage.h"
 
 namespace {
 

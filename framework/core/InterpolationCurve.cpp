@@ -1,6 +1,6 @@
 #include "core/InterpolationCurve.h"
 
-#include "app/ErrorReport.h"
+#include "runtime/ErrorReport.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/ErrorReport.h"
 #include "core/TextUtils.h"
+#include "runtime/ErrorReport.h"
 
 bool LineTable::SetText(const std::string& text) {
   m_lines = SplitText(text, "\n");

@@ -5,9 +5,9 @@
 #include <string>
 #include <utility>
 
-#include "app/AppClock.h"
 #include "core/Lifetime.h"
 #include "core/VariantList.h"
+#include "runtime/AppClock.h"
 
 class Entity;
 class EntityComponent;
@@ -15,7 +15,7 @@ class MessageExtras;
 
 // Who receives a message: classes 0 and 1 go to the application (BaseApp::HandleMessage), which
 // gives their types meaning; class 2 is carried out by the MessageManager, at entities and
-// components through the entity layer. Messages are timed by a MessageTiming (app/AppClock.h).
+// components through the entity layer. Messages are timed by a MessageTiming (runtime/AppClock.h).
 enum MessageClass : int32_t {
   MESSAGE_CLASS_SYSTEM = 0,  // requests such as sounds to play, and replies of the platform layer
   MESSAGE_CLASS_GUI = 1,     // input events

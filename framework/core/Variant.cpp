@@ -4,13 +4,13 @@
 #include <cstring>
 #include <utility>
 
-#include "app/ErrorReport.h"
-#include "app/LogMessage.h"
 #include "core/Color.h"
 #include "core/GeometryText.h"
 #include "core/InterpolationCurve.h"
 #include "core/Serializers.h"
 #include "core/TextFormat.h"
+#include "runtime/ErrorReport.h"
+#include "runtime/LogMessage.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "app/AppClock.h"
-#include "app/ErrorReport.h"
 #include "core/MessageManager.h"
 #include "core/VariantList.h"
 #include "entity/EntityWalk.h"
+#include "runtime/AppClock.h"
+#include "runtime/ErrorReport.h"
 
 namespace {
 

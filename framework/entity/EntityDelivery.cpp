@@ -1,11 +1,11 @@
 // Delivery of named functions through the entity tree: the recursive calls declared in
 // entity/Entity.h.
-#include "app/ErrorReport.h"
 #include "core/Alignment.h"
 #include "core/NameKey.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
 #include "entity/EntityWalk.h"
+#include "runtime/ErrorReport.h"
 
 namespace {
 

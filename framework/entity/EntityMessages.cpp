@@ -3,11 +3,11 @@
 // core/Message.h and core/MessageManager.h; the queue itself never touches an entity.
 #include <utility>
 
-#include "app/ErrorReport.h"
-#include "app/LogMessage.h"
 #include "core/MessageManager.h"
 #include "entity/Entity.h"
 #include "entity/EntityComponent.h"
+#include "runtime/ErrorReport.h"
+#include "runtime/LogMessage.h"
 
 namespace {
 

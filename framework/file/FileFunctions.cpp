@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <new>
 
-#include "app/LogMessage.h"
-#include "app/SaveFolder.h"
 #include "core/ByteUtils.h"
 #include "file/FileSourceList.h"
 #include "file/File_Default.h"
 #include "platform/FileSystem.h"
+#include "runtime/LogMessage.h"
+#include "runtime/SaveFolder.h"
 
 FileReadResult ReadWholeFile(const std::string& path, std::unique_ptr<uint8_t[]>& buffer, int32_t& size) {
   File_Default file;

@@ -5,8 +5,8 @@
 
 #include <zlib.h>
 
-#include "app/LogMessage.h"
 #include "core/ByteReader.h"
+#include "runtime/LogMessage.h"
 
 namespace {
 

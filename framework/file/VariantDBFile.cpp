@@ -1,11 +1,11 @@
 // The disk half of VariantDB (declared in core/VariantDB.h): the store itself knows only the
 // file's bytes, and reaches the disk through the file layer.
-#include "app/ErrorReport.h"
-#include "app/LogMessage.h"
-#include "app/SaveFolder.h"
 #include "core/VariantDB.h"
 #include "file/FileFunctions.h"
 #include "platform/FileSystem.h"
+#include "runtime/ErrorReport.h"
+#include "runtime/LogMessage.h"
+#include "runtime/SaveFolder.h"
 
 namespace {
 

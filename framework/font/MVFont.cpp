@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <map>
 
-#include "app/ErrorReport.h"
-#include "app/LogMessage.h"
 #include "core/Alignment.h"
 #include "core/ScalarMath.h"
 #include "core/Utf8.h"
@@ -12,6 +10,8 @@
 #include "graphics/DrawingState.h"
 #include "graphics/ImmediateDraw.h"
 #include "graphics/RenderBatcher.h"
+#include "runtime/ErrorReport.h"
+#include "runtime/LogMessage.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/LogMessage.h"
 #include "core/ByteReader.h"
+#include "runtime/LogMessage.h"
 
 namespace {
 

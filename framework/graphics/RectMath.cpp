@@ -2,8 +2,8 @@
 
 #include <iterator>
 
-#include "app/ErrorReport.h"
 #include "core/Alignment.h"
+#include "runtime/ErrorReport.h"
 
 namespace {
 

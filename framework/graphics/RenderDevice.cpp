@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "app/LogMessage.h"
 #include "graphics/RenderStacks.h"
 #include "graphics/ScreenMetrics.h"
 #include "graphics/ShaderLoading.h"
+#include "runtime/LogMessage.h"
 
 namespace {
 

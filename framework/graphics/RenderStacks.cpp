@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "app/ErrorReport.h"
 #include "graphics/gpu/Gpu.h"
+#include "runtime/ErrorReport.h"
 
 namespace {
 

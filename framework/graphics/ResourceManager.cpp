@@ -1,7 +1,7 @@
 #include "graphics/ResourceManager.h"
 
-#include "app/LogMessage.h"
 #include "graphics/Surface3D.h"
+#include "runtime/LogMessage.h"
 
 ResourceManager::ResourceManager() = default;
 

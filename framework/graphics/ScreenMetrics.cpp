@@ -1,6 +1,6 @@
 #include "graphics/ScreenMetrics.h"
 
-#include "app/EmulatedPlatform.h"
+#include "runtime/EmulatedPlatform.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "graphics/ShaderLoading.h"
 
-#include "app/LogMessage.h"
 #include "file/LoadedFile.h"
+#include "runtime/LogMessage.h"
 
 const char* ShaderFolderForRenderer(gpu::RendererType type) {
   switch (type) {

@@ -4,11 +4,11 @@
 #include <new>
 #include <vector>
 
-#include "app/ErrorReport.h"
-#include "app/LogMessage.h"
 #include "file/File_Default.h"
 #include "graphics/DrawingState.h"
 #include "graphics/Mvtxtr.h"
+#include "runtime/ErrorReport.h"
+#include "runtime/LogMessage.h"
 
 namespace {
 

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/ErrorReport.h"
-#include "app/LogMessage.h"
 #include "core/Alignment.h"
 #include "core/ScalarMath.h"
 #include "file/LoadedFile.h"
@@ -19,6 +17,8 @@
 #include "graphics/RenderStacks.h"
 #include "graphics/SoftSurface.h"
 #include "graphics/gpu/Gpu.h"
+#include "runtime/ErrorReport.h"
+#include "runtime/LogMessage.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "graphics/SurfaceAnim.h"
 
-#include "app/LogMessage.h"
 #include "core/Alignment.h"
 #include "graphics/RectMath.h"
 #include "graphics/RenderBatcher.h"
+#include "runtime/LogMessage.h"
 
 bool SurfaceAnim::LoadImageFromMemory(const uint8_t* data, size_t size) {
   const bool loaded = Surface::LoadImageFromMemory(data, size);

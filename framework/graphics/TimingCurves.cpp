@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/AppClock.h"
+#include "runtime/AppClock.h"
 
 float SineOfCycle(int32_t period, uint32_t t) {
   if (period == 0) {

@@ -1,4 +1,4 @@
-#include "entity/EntityAnimation.h"
+#include "guikit/EntityAnimation.h"
 
 #include "components/InterpolateComponent.h"
 #include "components/RectRenderComponent.h"
@@ -6,9 +6,9 @@
 #include "core/MessageManager.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
-#include "entity/EntityFactory.h"
-#include "entity/EntityProperties.h"
 #include "graphics/ScreenMetrics.h"
+#include "guikit/EntityFactory.h"
+#include "guikit/EntityProperties.h"
 
 namespace {
 

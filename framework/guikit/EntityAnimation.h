@@ -5,7 +5,7 @@
 
 #include "core/Variant.h"
 #include "core/Vec2.h"
-#include "entity/EntityFactory.h"
+#include "guikit/EntityFactory.h"
 
 class Entity;
 class EntityComponent;

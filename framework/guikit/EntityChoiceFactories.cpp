@@ -1,9 +1,8 @@
-#include "entity/EntityChoiceFactories.h"
+#include "guikit/EntityChoiceFactories.h"
 
 #include <cstdint>
 
 #include "app/BaseApp.h"
-#include "app/ErrorReport.h"
 #include "app/GameServices.h"
 #include "components/SliderComponent.h"
 #include "core/Alignment.h"
@@ -11,16 +10,17 @@
 #include "core/TextUtils.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
-#include "entity/EntityAnimation.h"
-#include "entity/EntityImageFactories.h"
-#include "entity/EntityLayout.h"
-#include "entity/EntityProperties.h"
-#include "entity/EntityTextFactories.h"
 #include "font/MVFont.h"
 #include "graphics/DesignScale.h"
 #include "graphics/ResourceManager.h"
 #include "graphics/ScreenMetrics.h"
 #include "graphics/SurfaceAnim.h"
+#include "guikit/EntityAnimation.h"
+#include "guikit/EntityImageFactories.h"
+#include "guikit/EntityLayout.h"
+#include "guikit/EntityProperties.h"
+#include "guikit/EntityTextFactories.h"
+#include "runtime/ErrorReport.h"
 
 namespace {
 

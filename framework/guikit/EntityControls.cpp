@@ -1,14 +1,14 @@
-#include "entity/EntityControls.h"
+#include "guikit/EntityControls.h"
 
-#include "app/AppClock.h"
 #include "app/BaseApp.h"
-#include "app/ErrorReport.h"
 #include "app/GameServices.h"
 #include "core/Message.h"
 #include "core/MessageManager.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
 #include "entity/EntityComponent.h"
+#include "runtime/AppClock.h"
+#include "runtime/ErrorReport.h"
 
 namespace {
 

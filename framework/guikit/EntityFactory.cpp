@@ -1,8 +1,8 @@
-#include "entity/EntityFactory.h"
+#include "guikit/EntityFactory.h"
 
-#include "app/AppClock.h"
 #include "core/MessageManager.h"
 #include "entity/Entity.h"
+#include "runtime/AppClock.h"
 
 Entity* MakeEntity(Entity* parent, const std::string& name) {
   Entity* entity = new Entity(name);

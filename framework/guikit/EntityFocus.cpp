@@ -1,4 +1,4 @@
-#include "entity/EntityFocus.h"
+#include "guikit/EntityFocus.h"
 
 #include "components/FocusInputComponent.h"
 #include "components/FocusRenderComponent.h"
@@ -6,7 +6,7 @@
 #include "core/MessageManager.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
-#include "entity/EntityFactory.h"
+#include "guikit/EntityFactory.h"
 
 namespace {
 

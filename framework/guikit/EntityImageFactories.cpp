@@ -1,4 +1,4 @@
-#include "entity/EntityImageFactories.h"
+#include "guikit/EntityImageFactories.h"
 
 #include "components/Button2DComponent.h"
 #include "components/OverlayRenderComponent.h"
@@ -6,7 +6,7 @@
 #include "components/TouchHandlerComponent.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
-#include "entity/EntityFactory.h"
+#include "guikit/EntityFactory.h"
 
 namespace {
 

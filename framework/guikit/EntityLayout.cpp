@@ -1,4 +1,4 @@
-#include "entity/EntityLayout.h"
+#include "guikit/EntityLayout.h"
 
 #include <algorithm>
 

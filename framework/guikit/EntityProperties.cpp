@@ -1,4 +1,4 @@
-#include "entity/EntityProperties.h"
+#include "guikit/EntityProperties.h"
 
 #include "app/BaseApp.h"
 #include "components/SelectButtonWithCustomInputComponent.h"

@@ -1,10 +1,8 @@
-#include "entity/EntityTextFactories.h"
+#include "guikit/EntityTextFactories.h"
 
 #include <algorithm>
 
-#include "app/AppClock.h"
 #include "app/BaseApp.h"
-#include "app/ErrorReport.h"
 #include "app/GameServices.h"
 #include "components/Button2DComponent.h"
 #include "components/InputTextRenderComponent.h"
@@ -15,11 +13,13 @@
 #include "core/MessageManager.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
-#include "entity/EntityFactory.h"
-#include "entity/EntityLayout.h"
-#include "entity/Scroll.h"
 #include "font/MVFont.h"
 #include "graphics/DesignScale.h"
+#include "guikit/EntityFactory.h"
+#include "guikit/EntityLayout.h"
+#include "guikit/Scroll.h"
+#include "runtime/AppClock.h"
+#include "runtime/ErrorReport.h"
 
 Entity* MakeTextLabel(Entity* parent, const std::string& name, float x, float y, const std::string& text) {
   Entity* entity = MakeEntity(parent, name);

@@ -1,4 +1,4 @@
-#include "entity/HorizontalScrollBar.h"
+#include "guikit/HorizontalScrollBar.h"
 
 #include <new>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entity/ScrollBar.h"
+#include "guikit/ScrollBar.h"
 
 // The horizontal scroll bar of a scroll area, named "HorizontalScrollBar".
 class HorizontalScrollBar : public ScrollBar {

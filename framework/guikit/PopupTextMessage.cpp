@@ -1,17 +1,17 @@
-#include "entity/PopupTextMessage.h"
+#include "guikit/PopupTextMessage.h"
 
-#include "app/AppClock.h"
 #include "core/Alignment.h"
 #include "core/MessageManager.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
-#include "entity/EntityAnimation.h"
-#include "entity/EntityFactory.h"
-#include "entity/EntityFocus.h"
-#include "entity/EntityImageFactories.h"
-#include "entity/EntityProperties.h"
-#include "entity/EntityTextFactories.h"
 #include "graphics/ScreenMetrics.h"
+#include "guikit/EntityAnimation.h"
+#include "guikit/EntityFactory.h"
+#include "guikit/EntityFocus.h"
+#include "guikit/EntityImageFactories.h"
+#include "guikit/EntityProperties.h"
+#include "guikit/EntityTextFactories.h"
+#include "runtime/AppClock.h"
 
 namespace {
 

@@ -1,10 +1,9 @@
-#include "entity/ResolutionMenu.h"
+#include "guikit/ResolutionMenu.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "app/ErrorReport.h"
 #include "app/GameServices.h"
 #include "app/KeyTranslation.h"
 #include "app/VideoMode.h"
@@ -12,18 +11,19 @@
 #include "components/Button2DComponent.h"
 #include "core/MessageManager.h"
 #include "core/VariantList.h"
-#include "entity/EntityAnimation.h"
-#include "entity/EntityChoiceFactories.h"
-#include "entity/EntityFactory.h"
-#include "entity/EntityFocus.h"
-#include "entity/EntityImageFactories.h"
-#include "entity/EntityLayout.h"
-#include "entity/EntityProperties.h"
-#include "entity/EntityTextFactories.h"
-#include "entity/Scroll.h"
 #include "graphics/DesignScale.h"
 #include "graphics/DeviceFileName.h"
 #include "graphics/ScreenMetrics.h"
+#include "guikit/EntityAnimation.h"
+#include "guikit/EntityChoiceFactories.h"
+#include "guikit/EntityFactory.h"
+#include "guikit/EntityFocus.h"
+#include "guikit/EntityImageFactories.h"
+#include "guikit/EntityLayout.h"
+#include "guikit/EntityProperties.h"
+#include "guikit/EntityTextFactories.h"
+#include "guikit/Scroll.h"
+#include "runtime/ErrorReport.h"
 
 namespace {
 

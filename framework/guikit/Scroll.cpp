@@ -1,11 +1,11 @@
-#include "entity/Scroll.h"
+#include "guikit/Scroll.h"
 
 #include "components/FilterInputForScrollComponent.h"
 #include "components/RenderScissorComponent.h"
 #include "components/ScrollComponent.h"
 #include "components/TouchHandlerComponent.h"
-#include "entity/HorizontalScrollBar.h"
-#include "entity/ScrollBar.h"
+#include "guikit/HorizontalScrollBar.h"
+#include "guikit/ScrollBar.h"
 
 namespace {
 

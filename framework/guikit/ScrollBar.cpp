@@ -1,10 +1,10 @@
-#include "entity/ScrollBar.h"
+#include "guikit/ScrollBar.h"
 
 #include <new>
 
-#include "app/ErrorReport.h"
 #include "components/FilterInputForScrollBarComponent.h"
 #include "components/ScrollBarRenderComponent.h"
+#include "runtime/ErrorReport.h"
 
 ScrollBar::ScrollBar(const std::string& name) : Entity(name) {}
 

@@ -1,9 +1,9 @@
-#include "entity/TabContainer.h"
+#include "guikit/TabContainer.h"
 
 #include "app/BaseApp.h"
 #include "components/TabComponent.h"
 #include "entity/Entity.h"
-#include "entity/EntityAnimation.h"
+#include "guikit/EntityAnimation.h"
 
 void CloseTabContainer() {
   Entity* root = AppRootEntity();

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "app/ErrorReport.h"
-#include "app/LogMessage.h"
 #include "components/ArcadeInputComponent.h"
 #include "core/ScalarMath.h"
 #include "core/VariantList.h"
+#include "runtime/ErrorReport.h"
+#include "runtime/LogMessage.h"
 
 namespace {
 

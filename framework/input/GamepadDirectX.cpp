@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 
-#include "app/ErrorReport.h"
+#include "runtime/ErrorReport.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "app/ErrorReport.h"
-#include "app/LogMessage.h"
+#include "runtime/ErrorReport.h"
+#include "runtime/LogMessage.h"
 
 GamepadManager::~GamepadManager() {
   for (std::unique_ptr<GamepadProvider>& provider : m_providers) {

@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "app/ErrorReport.h"
-#include "app/LogMessage.h"
 #include "input/GamepadDirectX.h"
 #include "input/GamepadManager.h"
+#include "runtime/ErrorReport.h"
+#include "runtime/LogMessage.h"
 
 GamepadProviderDirectX::GamepadProviderDirectX() : GamepadProviderDirectX(CreatePlatformDirectInput()) {}
 

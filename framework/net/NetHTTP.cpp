@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/AppClock.h"
-#include "app/SaveFolder.h"
 #include "net/NetSocketFactory.h"
 #include "net/NetSocket_Common.h"
 #include "net/URLText.h"
+#include "runtime/AppClock.h"
+#include "runtime/SaveFolder.h"
 
 std::string NetHTTPErrorText(int32_t error) {
   switch (error) {

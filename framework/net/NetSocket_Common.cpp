@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <climits>
 
-#include "app/ErrorReport.h"
-#include "app/LogMessage.h"
 #include "platform/Clock.h"
 #include "platform/SocketShim.h"
+#include "runtime/ErrorReport.h"
+#include "runtime/LogMessage.h"
 
 namespace {
 

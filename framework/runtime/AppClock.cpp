@@ -1,6 +1,6 @@
-#include "app/AppClock.h"
+#include "runtime/AppClock.h"
 
-#include "app/GameTimer.h"
+#include "runtime/GameTimer.h"
 
 namespace {
 

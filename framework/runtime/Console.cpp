@@ -1,4 +1,4 @@
-#include "app/Console.h"
+#include "runtime/Console.h"
 
 #include <utility>
 

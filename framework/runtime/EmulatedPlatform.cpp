@@ -1,4 +1,4 @@
-#include "app/EmulatedPlatform.h"
+#include "runtime/EmulatedPlatform.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "app/ErrorReport.h"
+#include "runtime/ErrorReport.h"
 
 #include <atomic>
 #include <cstdarg>
 
-#include "app/LogMessage.h"
+#include "runtime/LogMessage.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/GameTimer.h"
+#include "runtime/GameTimer.h"
 
 #include "platform/Clock.h"
 

@@ -1,4 +1,4 @@
-#include "app/LogMessage.h"
+#include "runtime/LogMessage.h"
 
 #include <atomic>
 #include <cstdarg>

@@ -1,10 +1,10 @@
-#include "app/SaveFolder.h"
+#include "runtime/SaveFolder.h"
 
 #include <cerrno>
 #include <cstdio>
 
-#include "app/LogMessage.h"
 #include "platform/FileSystem.h"
+#include "runtime/LogMessage.h"
 
 std::string GetSaveFolderPath() {
   const std::string folder = GetPerUserDataFolder(GetAppName());

@@ -1,15 +1,15 @@
 #include "store/AdManager.h"
 
-#include "app/AppClock.h"
 #include "app/BaseApp.h"
 #include "app/GameServices.h"
-#include "app/LogMessage.h"
 #include "core/Message.h"
 #include "core/ScalarMath.h"
 #include "core/VariantList.h"
 #include "graphics/ImmediateDraw.h"
 #include "graphics/RectI.h"
 #include "graphics/ScreenMetrics.h"
+#include "runtime/AppClock.h"
+#include "runtime/LogMessage.h"
 
 namespace {
 

@@ -1,11 +1,7 @@
 #include "store/IAPManager.h"
 
-#include "app/AppClock.h"
 #include "app/BaseApp.h"
-#include "app/EmulatedPlatform.h"
-#include "app/ErrorReport.h"
 #include "app/GameServices.h"
-#include "app/LogMessage.h"
 #include "components/HTTPComponent.h"
 #include "core/Message.h"
 #include "core/MessageManager.h"
@@ -17,6 +13,10 @@
 #include "net/NetHTTP.h"
 #include "net/URLText.h"
 #include "platform/SystemInfo.h"
+#include "runtime/AppClock.h"
+#include "runtime/EmulatedPlatform.h"
+#include "runtime/ErrorReport.h"
+#include "runtime/LogMessage.h"
 
 namespace {
 

@@ -4,10 +4,7 @@
 #include <functional>
 
 #include "app/BaseApp.h"
-#include "app/EmulatedPlatform.h"
-#include "app/ErrorReport.h"
 #include "app/GameServices.h"
-#include "app/LogMessage.h"
 #include "audio/AudioManager.h"
 #include "core/MessageManager.h"
 #include "core/VariantList.h"
@@ -19,6 +16,9 @@
 #include "graphics/ScreenMetrics.h"
 #include "graphics/SurfaceAnim.h"
 #include "graphics/gpu/RecordingBackend.h"
+#include "runtime/EmulatedPlatform.h"
+#include "runtime/ErrorReport.h"
+#include "runtime/LogMessage.h"
 #include "support/CallTrace.h"
 #include "support/FakeAudioManager.h"
 #include "support/FixtureFile.h"

@@ -7,10 +7,8 @@
 #include <vector>
 
 #include "app/GameServices.h"
-#include "app/LogMessage.h"
 #include "app/MainLoop.h"
 #include "app/PlatformState.h"
-#include "app/SaveFolder.h"
 #include "app/VideoModeManager.h"
 #include "app/WindowEvents.h"
 #include "core/MessageManager.h"
@@ -19,6 +17,8 @@
 #include "graphics/Surface.h"
 #include "graphics/gpu/Gpu.h"
 #include "graphics/gpu/RecordingBackend.h"
+#include "runtime/LogMessage.h"
+#include "runtime/SaveFolder.h"
 #include "support/FakeDesktopMetrics.h"
 #include "support/FakePlatformHost.h"
 #include "support/FixtureFile.h"

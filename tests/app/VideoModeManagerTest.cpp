@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "app/EmulatedPlatform.h"
 #include "app/GameServices.h"
 #include "app/VideoModeManager.h"
 #include "app/WindowStyle.h"
 #include "core/Variant.h"
 #include "graphics/ScreenMetrics.h"
+#include "runtime/EmulatedPlatform.h"
 #include "support/FakeDesktopMetrics.h"
 #include "support/LogCapture.h"
 #include "support/TestApp.h"

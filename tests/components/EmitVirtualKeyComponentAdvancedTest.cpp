@@ -6,7 +6,7 @@
 #include "components/TouchHandlerArcadeComponent.h"
 #include "core/TextFormat.h"
 #include "entity/Entity.h"
-#include "entity/EntityControls.h"
+#include "guikit/EntityControls.h"
 #include "support/GuiTest.h"
 
 namespace {

@@ -6,14 +6,14 @@
 #include <utility>
 #include <vector>
 
-#include "app/Console.h"
 #include "app/GameServices.h"
 #include "components/LogDisplayComponent.h"
 #include "components/ScrollComponent.h"
 #include "components/TabComponent.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
-#include "entity/Scroll.h"
+#include "guikit/Scroll.h"
+#include "runtime/Console.h"
 #include "support/FontFixture.h"
 #include "support/GuiTest.h"
 #include "support/TestChatServices.h"

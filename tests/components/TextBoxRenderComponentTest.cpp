@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "app/AppClock.h"
 #include "components/TextBoxRenderComponent.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
 #include "font/MVFont.h"
+#include "runtime/AppClock.h"
 #include "support/FontFixture.h"
 #include "support/GuiTest.h"
 

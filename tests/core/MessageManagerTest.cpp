@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "app/AppClock.h"
 #include "app/BaseApp.h"
 #include "app/GameServices.h"
-#include "app/GameTimer.h"
 #include "core/MessageManager.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
+#include "runtime/AppClock.h"
+#include "runtime/GameTimer.h"
 #include "support/CallTrace.h"
 #include "support/LogCapture.h"
 #include "support/TestApp.h"

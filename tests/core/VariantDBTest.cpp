@@ -9,11 +9,11 @@
 
 #include "app/BaseApp.h"
 #include "app/GameServices.h"
-#include "app/SaveFolder.h"
 #include "core/ConnectionTracker.h"
 #include "core/VariantDB.h"
 #include "core/VariantList.h"
 #include "file/FileFunctions.h"
+#include "runtime/SaveFolder.h"
 #include "support/FixtureFile.h"
 #include "support/LogCapture.h"
 

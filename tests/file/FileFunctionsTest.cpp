@@ -6,10 +6,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/SaveFolder.h"
 #include "core/ByteUtils.h"
 #include "file/FileFunctions.h"
 #include "file/FileSourceList.h"
+#include "runtime/SaveFolder.h"
 #include "support/FixtureFile.h"
 #include "support/LogCapture.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/EmulatedPlatform.h"
 #include "app/GameServices.h"
 #include "core/VariantList.h"
 #include "graphics/ScreenMetrics.h"
+#include "runtime/EmulatedPlatform.h"
 #include "support/TestApp.h"
 
 TEST(ScreenMetrics, SetupStoresTheSizeAndTellsTheApplication) {

@@ -3,11 +3,11 @@
 #include <functional>
 #include <string>
 
-#include "app/AppClock.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
-#include "entity/EntityAnimation.h"
 #include "graphics/ScreenMetrics.h"
+#include "guikit/EntityAnimation.h"
+#include "runtime/AppClock.h"
 #include "support/GuiTest.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "core/VariantList.h"
 #include "entity/Entity.h"
 #include "entity/EntityComponent.h"
-#include "entity/EntityControls.h"
+#include "guikit/EntityControls.h"
 #include "support/CallTrace.h"
 #include "support/GuiTest.h"
 #include "support/LogCapture.h"

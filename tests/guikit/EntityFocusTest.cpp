@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "entity/Entity.h"
-#include "entity/EntityFocus.h"
+#include "guikit/EntityFocus.h"
 #include "support/CallTrace.h"
 #include "support/ComponentNames.h"
 #include "support/GuiTest.h"

@@ -6,9 +6,9 @@
 
 #include "core/VariantList.h"
 #include "entity/Entity.h"
-#include "entity/EntityImageFactories.h"
-#include "support/FixtureFile.h"
+#include "guikit/EntityImageFactories.h"
 #include "support/ComponentNames.h"
+#include "support/FixtureFile.h"
 #include "support/GuiTest.h"
 #include "support/LogCapture.h"
 #include "support/TextureFixture.h"

@@ -7,9 +7,9 @@
 #include "app/GameServices.h"
 #include "core/Alignment.h"
 #include "entity/Entity.h"
-#include "entity/EntityLayout.h"
 #include "font/MVFont.h"
 #include "graphics/ScreenMetrics.h"
+#include "guikit/EntityLayout.h"
 #include "support/FontFixture.h"
 #include "support/GuiTest.h"
 

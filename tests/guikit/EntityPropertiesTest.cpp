@@ -7,7 +7,7 @@
 #include "app/BaseApp.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
-#include "entity/EntityProperties.h"
+#include "guikit/EntityProperties.h"
 #include "support/TestApp.h"
 
 namespace {

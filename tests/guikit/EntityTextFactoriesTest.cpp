@@ -6,9 +6,9 @@
 
 #include "core/VariantList.h"
 #include "entity/Entity.h"
-#include "entity/EntityTextFactories.h"
-#include "entity/Scroll.h"
 #include "graphics/DesignScale.h"
+#include "guikit/EntityTextFactories.h"
+#include "guikit/Scroll.h"
 #include "support/ComponentNames.h"
 #include "support/FontFixture.h"
 #include "support/GuiTest.h"

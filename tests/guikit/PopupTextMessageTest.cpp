@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "core/Rect.h"
-#include "entity/PopupTextMessage.h"
 #include "graphics/ScreenMetrics.h"
+#include "guikit/PopupTextMessage.h"
 #include "support/FontFixture.h"
 #include "support/GuiTest.h"
 

@@ -10,9 +10,9 @@
 #include "components/ScrollComponent.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
-#include "entity/HorizontalScrollBar.h"
-#include "entity/Scroll.h"
-#include "entity/ScrollBar.h"
+#include "guikit/HorizontalScrollBar.h"
+#include "guikit/Scroll.h"
+#include "guikit/ScrollBar.h"
 #include "support/ComponentNames.h"
 #include "support/GuiTest.h"
 

@@ -6,7 +6,7 @@
 #include "app/ButtonCallbackRegistry.h"
 #include "components/TabComponent.h"
 #include "entity/Entity.h"
-#include "entity/TabContainer.h"
+#include "guikit/TabContainer.h"
 #include "support/ComponentNames.h"
 #include "support/GuiTest.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "app/BaseApp.h"
-#include "app/SaveFolder.h"
 #include "net/NetHTTP.h"
 #include "net/NetSocket_Common.h"
+#include "runtime/SaveFolder.h"
 #include "support/LoopbackServer.h"
 #include "support/TestApp.h"
 #include "support/TestClock.h"

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "app/SaveFolder.h"
 #include "platform/FileSystem.h"
+#include "runtime/SaveFolder.h"
 
 TEST(FileSystem, DirectoryChainMakesEveryLevel) {
   const std::string base = GetSaveFolderPath() + "chain";

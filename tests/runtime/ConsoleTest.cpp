@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/Console.h"
+#include "runtime/Console.h"
 
 TEST(Console, KeepsTheNewestLinesAndFiresForEveryLine) {
   Console console;

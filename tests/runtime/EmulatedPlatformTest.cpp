@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/EmulatedPlatform.h"
+#include "runtime/EmulatedPlatform.h"
 
 TEST(EmulatedPlatform, WindowsUntilAModeIsApplied) {
   EXPECT_EQ(GetEmulatedPlatformID(), PLATFORM_WINDOWS);

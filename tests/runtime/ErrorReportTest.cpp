@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "app/BaseApp.h"
-#include "app/ErrorReport.h"
 #include "app/GameServices.h"
-#include "app/LogMessage.h"
+#include "runtime/ErrorReport.h"
+#include "runtime/LogMessage.h"
 #include "support/LogCapture.h"
 
 TEST(ErrorReport, ReportErrorLogsAndRaisesTheErrorFlag) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/GameTimer.h"
+#include "runtime/GameTimer.h"
 #include "support/TestClock.h"
 
 TEST(ClampedSystemTickMs, FollowsTheClockInStepsOfAtMost100) {

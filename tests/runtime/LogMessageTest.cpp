@@ -5,9 +5,9 @@
 
 #include "app/BaseApp.h"
 #include "app/GameServices.h"
-#include "app/LogMessage.h"
-#include "app/SaveFolder.h"
 #include "file/FileFunctions.h"
+#include "runtime/LogMessage.h"
+#include "runtime/SaveFolder.h"
 #include "support/LogCapture.h"
 
 namespace {

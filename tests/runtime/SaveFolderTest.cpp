@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "app/LogMessage.h"
-#include "app/SaveFolder.h"
 #include "platform/FileSystem.h"
+#include "runtime/LogMessage.h"
+#include "runtime/SaveFolder.h"
 #include "support/TestSaveFolder.h"
 
 TEST(SaveFolder, IsMadeOnDemandAndNamedAfterTheApp) {

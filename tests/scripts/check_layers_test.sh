@@ -31,15 +31,17 @@ check() {
 check "the tree as it is" ":" 0 "$(cd "$root" && scripts/check-layers)"
 check "core includes the application object" "plant core/Variant.cpp app/BaseApp.h" 1 \
   'framework/core/Variant.cpp:1: includes "app/BaseApp.h": layer base may not include layer app, which is above it'
-check "a base file of app/ includes the application object" "plant app/LogMessage.cpp app/GameServices.h" 1 \
-  'framework/app/LogMessage.cpp:1: includes "app/GameServices.h": layer base may not include layer app, which is above it'
-check "the Windows program is above the platform layer" "plant platform/windows/Clipboard.cpp platform/windows/MainWindowProc.h" 1 \
-  'framework/platform/windows/Clipboard.cpp:1: includes "platform/windows/MainWindowProc.h": layer platform may not include layer program, which is above it'
+check "a base service includes the application object" "plant runtime/LogMessage.cpp app/GameServices.h" 1 \
+  'framework/runtime/LogMessage.cpp:1: includes "app/GameServices.h": layer base may not include layer app, which is above it'
+check "the Windows program is above the platform layer" "plant platform/windows/Clipboard.cpp program/windows/MainWindowProc.h" 1 \
+  'framework/platform/windows/Clipboard.cpp:1: includes "program/windows/MainWindowProc.h": layer platform may not include layer program, which is above it'
 check "an include that no layer holds" "plant audio/AudioManager.cpp sound/Mixer.h" 1 \
   'framework/audio/AudioManager.cpp:1: includes "sound/Mixer.h", which no layer of scripts/layers holds'
 check "a file that no layer holds" "mkdir framework/sound && touch framework/sound/Mixer.cpp" 1 \
   'framework/sound/Mixer.cpp: in no layer of scripts/layers'
-check "a declared file that is gone" "rm framework/app/AppClock.h framework/app/AppClock.cpp" 1 \
-  'scripts/layers: declares app/AppClock, which is no file of framework/'
+check "a declared folder that is gone" "rm -r framework/guikit" 1 \
+  'scripts/layers: declares guikit/, which is no folder of framework/'
+check "a single file named as part of a layer" "sed -i 's#^base .*#& app/BaseApp#' scripts/layers" 1 \
+  'scripts/layers: app/BaseApp is not a folder (a folder ends with /)'
 
 exit $((failures > 0))

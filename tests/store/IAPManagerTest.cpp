@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/AppClock.h"
-#include "app/EmulatedPlatform.h"
 #include "core/ConnectionTracker.h"
 #include "core/Message.h"
 #include "core/VariantList.h"
 #include "entity/Entity.h"
 #include "file/FileSourceList.h"
+#include "runtime/AppClock.h"
+#include "runtime/EmulatedPlatform.h"
 #include "store/IAPManager.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackServer.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/SaveFolder.h"
+#include "runtime/SaveFolder.h"
 
 FixtureFile::FixtureFile(const std::string& path, const std::vector<uint8_t>& bytes) : m_path(path) {
   std::FILE* file = std::fopen(path.c_str(), "wb");

@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "app/GameServices.h"
-#include "app/SaveFolder.h"
 #include "audio/AudioManager.h"
 #include "core/MessageManager.h"
 #include "graphics/RenderBatcher.h"
 #include "input/GamepadManager.h"
+#include "runtime/SaveFolder.h"
 #include "support/TestClock.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "app/GameServices.h"
-#include "app/LogMessage.h"
+#include "runtime/LogMessage.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/GameTimer.h"
 #include "platform/Clock.h"
+#include "runtime/GameTimer.h"
 
 namespace {
 

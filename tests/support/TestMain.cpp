@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "app/ButtonCallbackRegistry.h"
-#include "app/EmulatedPlatform.h"
 #include "app/PlatformState.h"
 #include "app/SlotRecordPool.h"
 #include "app/TextSlots.h"
@@ -13,6 +12,7 @@
 #include "core/Random.h"
 #include "platform/DesktopMetrics.h"
 #include "platform/SocketShim.h"
+#include "runtime/EmulatedPlatform.h"
 #include "support/GraphicsHarness.h"
 #include "support/TestApp.h"
 #include "support/TestChatServices.h"

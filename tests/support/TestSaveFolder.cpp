@@ -6,8 +6,8 @@
 #include <string>
 #include <system_error>
 
-#include "app/SaveFolder.h"
 #include "platform/FileSystem.h"
+#include "runtime/SaveFolder.h"
 #include "support/TestApp.h"
 
 #ifdef _WIN32

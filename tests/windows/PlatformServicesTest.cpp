@@ -5,11 +5,11 @@
 
 #include <windows.h>
 
-#include "app/LogMessage.h"
-#include "app/SaveFolder.h"
 #include "platform/Clipboard.h"
 #include "platform/ShellOpen.h"
 #include "platform/SystemInfo.h"
+#include "runtime/LogMessage.h"
+#include "runtime/SaveFolder.h"
 #include "support/LogCapture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/LogMessage.h"
+#include "runtime/LogMessage.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "app/LogMessage.h"
 #include "audio/engine/VorbisDecoder.h"
 #include "audio/engine/WavFile.h"
+#include "runtime/LogMessage.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/LogMessage.h"
 #include "audio/engine/OggPacketReader.h"
 #include "core/ByteReader.h"
+#include "runtime/LogMessage.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/LogMessage.h"
 #include "core/ByteReader.h"
+#include "runtime/LogMessage.h"
 
 namespace {
 

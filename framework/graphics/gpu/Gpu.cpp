@@ -8,10 +8,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/LogMessage.h"
 #include "graphics/gpu/Backend.h"
 #include "graphics/gpu/HandlePool.h"
 #include "graphics/gpu/VertexStream.h"
+#include "runtime/LogMessage.h"
 
 namespace gpu {
 

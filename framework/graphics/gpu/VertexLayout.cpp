@@ -1,6 +1,6 @@
 #include "graphics/gpu/VertexLayout.h"
 
-#include "app/LogMessage.h"
+#include "runtime/LogMessage.h"
 
 namespace gpu {
 

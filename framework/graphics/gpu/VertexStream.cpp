@@ -5,7 +5,7 @@
 #include <new>
 #include <utility>
 
-#include "app/LogMessage.h"
+#include "runtime/LogMessage.h"
 
 namespace gpu {
 

@@ -1,21 +1,21 @@
-#include "platform/windows/MainWindowProc.h"
+#include "program/windows/MainWindowProc.h"
 
 #include <memory>
 #include <new>
 
 #include <windowsx.h>
 
-#include "app/WindowSizing.h"
 #include "app/BaseApp.h"
-#include "app/ErrorReport.h"
 #include "app/KeyTranslation.h"
-#include "app/LogMessage.h"
 #include "app/PlatformState.h"
 #include "app/TouchSlotTable.h"
 #include "app/VideoModeManager.h"
 #include "app/WindowEvents.h"
+#include "app/WindowSizing.h"
 #include "platform/Clipboard.h"
-#include "platform/windows/WindowsPlatformHost.h"
+#include "program/windows/WindowsPlatformHost.h"
+#include "runtime/ErrorReport.h"
+#include "runtime/LogMessage.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "app/MainLoop.h"
 #include "platform/windows/FineTimerPeriod.h"
-#include "platform/windows/WindowsPlatformHost.h"
+#include "program/windows/WindowsPlatformHost.h"
 
 // Hybrid-graphics drivers read these to run the program on the discrete GPU.
 extern "C" {

@@ -1,8 +1,8 @@
-#include "platform/windows/WindowsPlatformHost.h"
+#include "program/windows/WindowsPlatformHost.h"
 
-#include "app/LogMessage.h"
 #include "platform/FileSystem.h"
-#include "platform/windows/MainWindowProc.h"
+#include "program/windows/MainWindowProc.h"
+#include "runtime/LogMessage.h"
 
 namespace {
 

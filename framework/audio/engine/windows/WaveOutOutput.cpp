@@ -1,6 +1,6 @@
 #include "audio/engine/windows/WaveOutOutput.h"
 
-#include "app/LogMessage.h"
+#include "runtime/LogMessage.h"
 
 namespace {
 

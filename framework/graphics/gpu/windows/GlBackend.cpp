@@ -11,9 +11,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/LogMessage.h"
 #include "graphics/gpu/Backend.h"
 #include "graphics/gpu/GlVendor.h"
+#include "runtime/LogMessage.h"
 
 namespace gpu::detail {
 
