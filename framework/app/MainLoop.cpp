@@ -119,10 +119,11 @@ bool RunFramePass(PlatformHost& host) {
   if (state.quitRequested) {
     return false;
   }
+  const bool drawing = state.active && !state.minimised;
   if (state.active) {
     host.TrackCursorInsideWindow();
     app->UpdateFrame();
-    if (!state.minimised) {
+    if (drawing) {
       app->RenderFrame();
     }
   } else {
@@ -133,6 +134,10 @@ bool RunFramePass(PlatformHost& host) {
     return false;
   }
   host.DispatchPendingMessages();
+  if (drawing && !state.firstFrameLogged) {
+    state.firstFrameLogged = true;
+    LogMessage("%s", kFirstFrameLogLine);
+  }
   host.Sleep(0);
   return true;
 }

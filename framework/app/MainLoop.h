@@ -4,6 +4,9 @@
 
 class PlatformHost;
 
+// Logged once, after the first pass of the frame loop that drew a frame.
+constexpr char kFirstFrameLogLine[] = "First frame drawn, taking input";
+
 // The program's run on the main thread: start-up, the frame loop, shutdown. The decisions live
 // here; PlatformHost does what only the operating system can.
 
@@ -20,7 +23,10 @@ int RunProgram(PlatformHost& host, const std::string& commandLine);
 bool InitVideo(PlatformHost& host);
 
 // One pass of the frame loop: Alt+Enter, the update and draw (or an idle sleep), the frame-rate
-// limit, the application's requests, the window messages. False once the loop is to end.
+// limit, the application's requests, the window messages. False once the loop is to end. After
+// the first pass that drew a frame it logs "First frame drawn, taking input" (kFirstFrameLogLine),
+// once per run: from then on the window shows the game and what is sent to it reaches the game,
+// so scripts and tests that drive a program wait for this line.
 bool RunFramePass(PlatformHost& host);
 
 // Acts on the application's requests, front first, each removed before it is acted on: keyboard

@@ -21,6 +21,8 @@ struct PlatformState {
   // makes a new window and renderer.
   uint32_t windowCreationCount = 0;
   FrameRateLimiter frameRateLimiter;
+  // Whether the line that says the first frame is on the screen has been logged.
+  bool firstFrameLogged = false;
 
   // The window procedure's own state.
   TouchSlotTable touchSlots;

@@ -107,6 +107,28 @@ TEST_F(FrameLoop, AnInactiveWindowSleepsInsteadOfUpdating) {
   EXPECT_EQ(CountFrames(), 0u);
 }
 
+TEST_F(FrameLoop, TheFirstPassThatDrawsSaysSoOnceAfterItTookTheWindowMessages) {
+  LogCapture log;
+  const auto timesLogged = [&log] {
+    return std::count(log.Lines().begin(), log.Lines().end(), std::string(kFirstFrameLogLine));
+  };
+  bool loggedBeforeTheMessages = false;
+  host.SetMessagePump([&] { loggedBeforeTheMessages = loggedBeforeTheMessages || timesLogged() != 0; });
+  state.minimised = true;
+  RunFramePass(host);
+  state.minimised = false;
+  state.active = false;
+  RunFramePass(host);
+  EXPECT_EQ(timesLogged(), 0) << "no frame drawn yet";
+
+  state.active = true;
+  RunFramePass(host);
+  EXPECT_EQ(timesLogged(), 1);
+  EXPECT_FALSE(loggedBeforeTheMessages);
+  RunFramePass(host);
+  EXPECT_EQ(timesLogged(), 1);
+}
+
 TEST_F(FrameLoop, AltEnterTogglesFullscreenOnEveryPassItIsHeld) {
   host.SetAltEnterHeld(true);
   LogCapture log;
@@ -355,8 +377,10 @@ TEST_F(Program, TheLogOfTheLastRunIsDeletedAtStart) {
   text.resize(std::fread(&text[0], 1, text.size(), file));
   std::fclose(file);
   EXPECT_EQ(text.find("a line of the last run"), std::string::npos);
-  EXPECT_NE(text.find("Setting native video mode to 1024, 768 - Fullscreen: 0 Aspect Ratio: 1.00"),
-            std::string::npos);
+  const size_t videoMode =
+      text.find("Setting native video mode to 1024, 768 - Fullscreen: 0 Aspect Ratio: 1.00");
+  EXPECT_NE(videoMode, std::string::npos);
+  EXPECT_NE(text.find(kFirstFrameLogLine, videoMode), std::string::npos);
 }
 
 TEST_F(Program, TheGamesRequestedModeSizesTheFirstWindow) {
