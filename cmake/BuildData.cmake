@@ -1,14 +1,29 @@
-# Helpers for data files that the host build's tools make at build time and that programs load
-# from their own folder.
+# Helpers for data files that the asset tools make at build time and that programs load from
+# their own folder.
 
-# corvel_host_tool(<variable> <tool>): the command that runs the host-built tool. The Windows
-# build runs it from CORVEL_HOST_TOOLS_DIR, so the host build must have made it first.
+# The Windows build runs the asset tools that a native build made: those in
+# CORVEL_HOST_TOOLS_DIR when it is set, else the host build's when there is one, else those of
+# the tools build (the "tools" preset: the tools alone, optimised, without sanitizers).
+if(WIN32)
+  if(CORVEL_HOST_TOOLS_DIR)
+    set(corvel_tools_dir ${CORVEL_HOST_TOOLS_DIR})
+  elseif(EXISTS ${PROJECT_SOURCE_DIR}/build/host/CMakeCache.txt)
+    set(corvel_tools_dir ${PROJECT_SOURCE_DIR}/build/host/tools)
+  else()
+    set(corvel_tools_dir ${PROJECT_SOURCE_DIR}/build/tools/tools)
+  endif()
+  message(STATUS "Asset tools: ${corvel_tools_dir}")
+endif()
+
+# corvel_host_tool(<variable> <tool>): the command that runs the tool; in the Windows build the
+# natively built one above, which must be there already.
 function(corvel_host_tool variable tool)
   if(WIN32)
-    set(command ${CORVEL_HOST_TOOLS_DIR}/${tool})
+    set(command ${corvel_tools_dir}/${tool})
     if(NOT EXISTS ${command})
-      message(FATAL_ERROR "The Windows build runs the host build's ${tool}, ${command}, which is not there: "
-                          "build the host preset first (scripts/test does).")
+      message(FATAL_ERROR "The Windows build runs the natively built ${tool}, ${command}, which is not there: "
+                          "build the tools first (cmake --preset tools && cmake --build --preset tools; "
+                          "scripts/run does it).")
     endif()
   else()
     set(command ${tool})

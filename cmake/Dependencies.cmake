@@ -24,7 +24,7 @@ endif()
 # stb headers are included as "stb/stb_image.h" on both builds.
 target_compile_definitions(corvel_thirdparty INTERFACE BOOST_ALL_NO_LIB)
 
-if(NOT CORVEL_FUZZ)
+if(NOT CORVEL_FUZZ AND NOT CORVEL_TOOLS_ONLY)
   if(WIN32)
     # GoogleTest for mingw is built from the googletest package's sources.
     set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
