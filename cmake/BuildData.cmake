@@ -31,13 +31,15 @@ function(corvel_host_tool variable tool)
   set(${variable} ${command} PARENT_SCOPE)
 endfunction()
 
-# corvel_copy_beside(<target> <name> <root> <files>...): copies each file, found under root, to
+# corvel_copy_beside(<target> <step> <root> <files>...): copies each file, found under root, to
 # the same path under the calling directory's build folder, where the program target runs from;
-# the copies are remade when the files change. <name> names the step, and a target of that name
-# must make the files.
-function(corvel_copy_beside target name root)
+# the copies are remade when the files change; a file named twice is copied once. <step> names
+# the step; when the project has a target corvel_<step>, it makes the files and runs first.
+function(corvel_copy_beside target step root)
+  set(files ${ARGN})
+  list(REMOVE_DUPLICATES files)
   set(copies)
-  foreach(file ${ARGN})
+  foreach(file ${files})
     file(RELATIVE_PATH relative ${root} ${file})
     set(copy ${CMAKE_CURRENT_BINARY_DIR}/${relative})
     add_custom_command(OUTPUT ${copy}
@@ -45,7 +47,9 @@ function(corvel_copy_beside target name root)
       DEPENDS ${file})
     list(APPEND copies ${copy})
   endforeach()
-  add_custom_target(${target}_${name} DEPENDS ${copies})
-  add_dependencies(${target}_${name} corvel_${name})
-  add_dependencies(${target} ${target}_${name})
+  add_custom_target(${target}_${step} DEPENDS ${copies})
+  if(TARGET corvel_${step})
+    add_dependencies(${target}_${step} corvel_${step})
+  endif()
+  add_dependencies(${target} ${target}_${step})
 endfunction()

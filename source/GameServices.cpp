@@ -23,7 +23,8 @@ GamepadManager g_gamepadManager;
 
 }  // namespace
 
-std::string GetAppName() { return "Blockvale"; }
+// The window's title and the save folder's name: the NAME given to corvel_add_game.
+std::string GetAppName() { return CORVEL_APP_NAME; }
 
 MessageManager* GetMessageManager() { return &g_messageManager; }
 
