@@ -13,12 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
+#include "ChildProgram.h"
+#include "ClientPixels.h"
 #include "core/VariantDB.h"
 #include "platform/FileSystem.h"
 #include "support/LoopbackServer.h"
@@ -35,120 +33,6 @@ constexpr DWORD kKeysTimeoutMs = 10000;
 constexpr int kAboutPointFromRight = 116;
 constexpr int kAboutPointY = 330;
 constexpr int kWheelNotches = 3;
-
-struct WindowSearch {
-  DWORD processId;
-  HWND window;
-};
-
-BOOL CALLBACK FindProgramWindow(HWND window, LPARAM parameter) {
-  auto* search = reinterpret_cast<WindowSearch*>(parameter);
-  DWORD processId = 0;
-  GetWindowThreadProcessId(window, &processId);
-  char className[32] = {};
-  GetClassNameA(window, className, sizeof className);
-  if (processId == search->processId && std::string(className) == "AppClass" && IsWindowVisible(window)) {
-    search->window = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-// The program's main window once it is shown; null when the program ends or takes too long.
-HWND WaitForProgramWindow(const PROCESS_INFORMATION& program) {
-  for (DWORD waited = 0; waited < kStartTimeoutMs; waited += 100) {
-    WindowSearch search = {program.dwProcessId, nullptr};
-    EnumWindows(FindProgramWindow, reinterpret_cast<LPARAM>(&search));
-    if (search.window != nullptr || WaitForSingleObject(program.hProcess, 100) == WAIT_OBJECT_0) {
-      return search.window;
-    }
-  }
-  return nullptr;
-}
-
-// Whether the file comes to hold the text within the time.
-bool FileComesToHold(const std::string& path, const std::string& text, DWORD timeoutMs) {
-  for (DWORD waited = 0; waited < timeoutMs; waited += 100) {
-    std::ifstream file(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (bytes.find(text) != std::string::npos) {
-      return true;
-    }
-    Sleep(100);
-  }
-  return false;
-}
-
-// The window's client area as the screen shows it (the desktop's pixels, which hold what OpenGL
-// presented), rows from the top.
-class ClientPixels {
-public:
-  explicit ClientPixels(HWND window) {
-    RECT client = {};
-    GetClientRect(window, &client);
-    POINT origin = {0, 0};
-    ClientToScreen(window, &origin);
-    m_width = client.right;
-    m_height = client.bottom;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = m_width;
-    info.bmiHeader.biHeight = -m_height;  // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, m_width, m_height, screen, origin.x, origin.y, SRCCOPY);
-    GdiFlush();
-    const auto* bytes = static_cast<const uint8_t*>(bits);
-    m_pixels.assign(bytes, bytes + static_cast<size_t>(m_width) * m_height * 4);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-  }
-
-  int Width() const { return m_width; }
-  int Height() const { return m_height; }
-  // Whether the pixel is within tolerance of the colour (0xRRGGBB) in every channel.
-  bool Near(int x, int y, uint32_t rgb, int tolerance) const {
-    const uint8_t* pixel = &m_pixels[(static_cast<size_t>(y) * m_width + x) * 4];  // blue, green, red, unused
-    return std::abs(pixel[2] - static_cast<int>(rgb >> 16 & 0xFF)) <= tolerance &&
-           std::abs(pixel[1] - static_cast<int>(rgb >> 8 & 0xFF)) <= tolerance &&
-           std::abs(pixel[0] - static_cast<int>(rgb & 0xFF)) <= tolerance;
-  }
-  // How many pixels of the box are within tolerance of the colour.
-  int Count(int left, int top, int right, int bottom, uint32_t rgb, int tolerance) const {
-    int count = 0;
-    for (int y = top; y < bottom; ++y) {
-      for (int x = left; x < right; ++x) {
-        count += Near(x, y, rgb, tolerance) ? 1 : 0;
-      }
-    }
-    return count;
-  }
-
-private:
-  int m_width = 0;
-  int m_height = 0;
-  std::vector<uint8_t> m_pixels;
-};
-
-// Whether the client pixel comes near the colour within the time: under load a slide takes
-// more frames than on an idle machine.
-bool PixelComesNear(HWND window, POINT at, uint32_t rgb, DWORD timeoutMs) {
-  for (DWORD waited = 0; waited < timeoutMs; waited += 100) {
-    if (ClientPixels(window).Near(at.x, at.y, rgb, 16)) {
-      return true;
-    }
-    Sleep(100);
-  }
-  return false;
-}
 
 // The scene's colours and where the sample puts things: the panel is centred, half the screen
 // wide and a third high; the title is centred above it at 0.3 of the panel's top.
@@ -206,12 +90,6 @@ POINT ChatTabCentre(const RECT& client, int index) {
 }
 int WhiteTextIn(const ClientPixels& screen, const ChatBox& box, int top) {
   return screen.Count(box.left, top, box.right, box.bottom, kWhiteText, 40);
-}
-
-// A left click at the client position, as the mouse gives it.
-void Click(HWND window, int x, int y) {
-  PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-  PostMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
 }
 
 void ExpectScene(const ClientPixels& screen) {

@@ -1,0 +1,56 @@
+#include "ChildProgram.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+constexpr DWORD kWindowTimeoutMs = 60000;
+
+struct WindowSearch {
+  DWORD processId;
+  HWND window;
+};
+
+BOOL CALLBACK FindProgramWindow(HWND window, LPARAM parameter) {
+  auto* search = reinterpret_cast<WindowSearch*>(parameter);
+  DWORD processId = 0;
+  GetWindowThreadProcessId(window, &processId);
+  char className[32] = {};
+  GetClassNameA(window, className, sizeof className);
+  if (processId == search->processId && std::string(className) == "AppClass" && IsWindowVisible(window)) {
+    search->window = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+HWND WaitForProgramWindow(const PROCESS_INFORMATION& program) {
+  for (DWORD waited = 0; waited < kWindowTimeoutMs; waited += 100) {
+    WindowSearch search = {program.dwProcessId, nullptr};
+    EnumWindows(FindProgramWindow, reinterpret_cast<LPARAM>(&search));
+    if (search.window != nullptr || WaitForSingleObject(program.hProcess, 100) == WAIT_OBJECT_0) {
+      return search.window;
+    }
+  }
+  return nullptr;
+}
+
+bool FileComesToHold(const std::string& path, const std::string& text, DWORD timeoutMs) {
+  for (DWORD waited = 0; waited < timeoutMs; waited += 100) {
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (bytes.find(text) != std::string::npos) {
+      return true;
+    }
+    Sleep(100);
+  }
+  return false;
+}
+
+void Click(HWND window, int x, int y) {
+  PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+  PostMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
