@@ -1,0 +1,84 @@
+// The example game of docs/GETTING_STARTED.md (examples/hello) run as a child process: once it
+// logs its first frame it shows its label, its button and its image, it counts a click on the
+// button at once, and it keeps the count in "save.dat" from one run to the next. Its save folder
+// is the one of the build's own wine prefix.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "ChildProgram.h"
+#include "ClientPixels.h"
+#include "core/VariantDB.h"
+#include "platform/FileSystem.h"
+
+namespace {
+
+constexpr DWORD kStartTimeoutMs = 60000;
+constexpr DWORD kClickTimeoutMs = 10000;
+constexpr DWORD kExitTimeoutMs = 30000;
+
+// Where Hello.cpp puts things, in client pixels, and their colours (0xRRGGBB).
+constexpr uint32_t kBackground = 0x203040;
+constexpr uint32_t kWhiteText = 0xFFFFFF;
+constexpr RECT kLabel = {40, 40, 400, 90};
+constexpr RECT kButton = {40, 120, 240, 168};
+constexpr uint32_t kButtonColor = 0x3C6E9A;
+// The picture (examples/hello/badge.png): a gold disc on teal, 64 pixels square.
+constexpr POINT kImage = {40, 200};
+constexpr uint32_t kDisc = 0xE9C46A;
+constexpr uint32_t kTeal = 0x2A9D8F;
+
+int WhiteIn(const ClientPixels& screen, const RECT& box) {
+  return screen.Count(box.left, box.top, box.right, box.bottom, kWhiteText, 40);
+}
+
+}  // namespace
+
+TEST(HelloExample, ShowsItsLabelButtonAndImageOnItsFirstFrameAndKeepsItsClicksInItsSettings) {
+  const std::string saveFolder = GetPerUserDataFolder("Hello Corvel");
+  CreateDirectoryA(saveFolder.c_str(), nullptr);
+  const std::string log = saveFolder + "log.txt";
+  DeleteFileA(log.c_str());  // the last run's says it drew its first frame too
+  VariantDB before;
+  before.VarByName("clicks")->Set(uint32_t(41));
+  ASSERT_TRUE(before.Save(saveFolder + "save.dat", false));
+
+  std::string commandLine = "\"" HELLO_PROGRAM "\"";
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION program = {};
+  ASSERT_TRUE(CreateProcessA(HELLO_PROGRAM, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                             &startup, &program));
+  const HWND window = WaitForProgramWindow(program);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(FileComesToHold(log, "First frame drawn, taking input", kStartTimeoutMs));
+
+  // The frame is on the screen by the time the line is in the log; a moment's grace for the
+  // display server.
+  const POINT discCentre = {kImage.x + 32, kImage.y + 32};
+  EXPECT_TRUE(PixelComesNear(window, discCentre, kDisc, kClickTimeoutMs)) << "the image";
+  const ClientPixels screen(window);
+  EXPECT_TRUE(screen.Near(kImage.x + 3, kImage.y + 3, kTeal, 16)) << "the image's corner";
+  EXPECT_TRUE(screen.Near(600, 400, kBackground, 4)) << "the background";
+  EXPECT_GT(WhiteIn(screen, kLabel), 100) << "the label";
+  EXPECT_TRUE(screen.Near(kButton.left + 4, kButton.top + 4, kButtonColor, 8)) << "the button's box";
+  EXPECT_GT(WhiteIn(screen, kButton), 40) << "the button's text";
+
+  Click(window, (kButton.left + kButton.right) / 2, (kButton.top + kButton.bottom) / 2);
+  EXPECT_TRUE(FileComesToHold(log, "Clicked 42 times", kClickTimeoutMs));
+  EXPECT_FALSE(FileComesToHold(log, "Unable to", 1)) << "the sound played before the click was logged";
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForSingleObject(program.hProcess, kExitTimeoutMs), WAIT_OBJECT_0);
+  DWORD exitCode = 1;
+  GetExitCodeProcess(program.hProcess, &exitCode);
+  EXPECT_EQ(exitCode, 0u);
+  CloseHandle(program.hThread);
+  CloseHandle(program.hProcess);
+
+  VariantDB after;
+  ASSERT_TRUE(after.LoadFile(saveFolder + "save.dat", nullptr));
+  EXPECT_EQ(after.VarByName("clicks")->GetUInt32(), 42u) << "loaded at start, counted, saved at exit";
+}
