@@ -27,15 +27,38 @@ BOOL CALLBACK FindProgramWindow(HWND window, LPARAM parameter) {
 
 }  // namespace
 
-HWND WaitForProgramWindow(const PROCESS_INFORMATION& program) {
-  for (DWORD waited = 0; waited < kWindowTimeoutMs; waited += 100) {
-    WindowSearch search = {program.dwProcessId, nullptr};
+ChildProgram::ChildProgram(const std::string& path) {
+  std::string commandLine = "\"" + path + "\"";
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  m_started = CreateProcessA(path.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                             &startup, &m_process) != FALSE;
+}
+
+ChildProgram::~ChildProgram() {
+  if (m_started) {
+    CloseHandle(m_process.hThread);
+    CloseHandle(m_process.hProcess);
+  }
+}
+
+HWND ChildProgram::WaitForWindow() const {
+  for (DWORD waited = 0; m_started && waited < kWindowTimeoutMs; waited += 100) {
+    WindowSearch search = {m_process.dwProcessId, nullptr};
     EnumWindows(FindProgramWindow, reinterpret_cast<LPARAM>(&search));
-    if (search.window != nullptr || WaitForSingleObject(program.hProcess, 100) == WAIT_OBJECT_0) {
+    if (search.window != nullptr || WaitForSingleObject(m_process.hProcess, 100) == WAIT_OBJECT_0) {
       return search.window;
     }
   }
   return nullptr;
+}
+
+bool ChildProgram::CloseAndWait(HWND window, DWORD timeoutMs, DWORD& exitCode) const {
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  if (!m_started || WaitForSingleObject(m_process.hProcess, timeoutMs) != WAIT_OBJECT_0) {
+    return false;
+  }
+  return GetExitCodeProcess(m_process.hProcess, &exitCode) != FALSE;
 }
 
 bool FileComesToHold(const std::string& path, const std::string& text, DWORD timeoutMs) {

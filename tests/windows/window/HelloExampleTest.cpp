@@ -46,13 +46,9 @@ TEST(HelloExample, ShowsItsLabelButtonAndImageOnItsFirstFrameAndKeepsItsClicksIn
   before.VarByName("clicks")->Set(uint32_t(41));
   ASSERT_TRUE(before.Save(saveFolder + "save.dat", false));
 
-  std::string commandLine = "\"" HELLO_PROGRAM "\"";
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION program = {};
-  ASSERT_TRUE(CreateProcessA(HELLO_PROGRAM, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                             &startup, &program));
-  const HWND window = WaitForProgramWindow(program);
+  const ChildProgram program(HELLO_PROGRAM);
+  ASSERT_TRUE(program.Started());
+  const HWND window = program.WaitForWindow();
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(FileComesToHold(log, "First frame drawn, taking input", kStartTimeoutMs));
 
@@ -69,14 +65,11 @@ TEST(HelloExample, ShowsItsLabelButtonAndImageOnItsFirstFrameAndKeepsItsClicksIn
 
   Click(window, (kButton.left + kButton.right) / 2, (kButton.top + kButton.bottom) / 2);
   EXPECT_TRUE(FileComesToHold(log, "Clicked 42 times", kClickTimeoutMs));
-  EXPECT_FALSE(FileComesToHold(log, "Unable to", 1)) << "the sound played before the click was logged";
-  PostMessageA(window, WM_CLOSE, 0, 0);
-  EXPECT_EQ(WaitForSingleObject(program.hProcess, kExitTimeoutMs), WAIT_OBJECT_0);
+  EXPECT_FALSE(FileComesToHold(log, "Unable to", 1))
+      << "the chime, played before the click is logged, was found";
   DWORD exitCode = 1;
-  GetExitCodeProcess(program.hProcess, &exitCode);
+  EXPECT_TRUE(program.CloseAndWait(window, kExitTimeoutMs, exitCode));
   EXPECT_EQ(exitCode, 0u);
-  CloseHandle(program.hThread);
-  CloseHandle(program.hProcess);
 
   VariantDB after;
   ASSERT_TRUE(after.LoadFile(saveFolder + "save.dat", nullptr));

@@ -154,13 +154,9 @@ TEST(
   before.VarByName("purchaseServiceHost")->Set("127.0.0.1:" + std::to_string(store.GetPort()));
   ASSERT_TRUE(before.Save(saveFolder + "save.dat", false));
 
-  std::string commandLine = "\"" BLOCKVALE_PROGRAM "\"";
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION program = {};
-  ASSERT_TRUE(CreateProcessA(BLOCKVALE_PROGRAM, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                             &startup, &program));
-  const HWND window = WaitForProgramWindow(program);
+  const ChildProgram program(BLOCKVALE_PROGRAM);
+  ASSERT_TRUE(program.Started());
+  const HWND window = program.WaitForWindow();
   ASSERT_NE(window, nullptr);
   Sleep(1500);  // a few frames: the bar has grown
   ExpectScene(ClientPixels(window));
@@ -223,13 +219,9 @@ TEST(
   PostKey(window, VK_ESCAPE);
   EXPECT_TRUE(FileComesToHold(log, "Resolution menu closed (return flag 1, mode chosen 0)", kKeysTimeoutMs));
   Sleep(1000);  // it slides out
-  PostMessageA(window, WM_CLOSE, 0, 0);
-  EXPECT_EQ(WaitForSingleObject(program.hProcess, kExitTimeoutMs), WAIT_OBJECT_0);
   DWORD exitCode = 1;
-  GetExitCodeProcess(program.hProcess, &exitCode);
+  EXPECT_TRUE(program.CloseAndWait(window, kExitTimeoutMs, exitCode));
   EXPECT_EQ(exitCode, 0u);
-  CloseHandle(program.hThread);
-  CloseHandle(program.hProcess);
 
   VariantDB after;
   ASSERT_TRUE(after.LoadFile(saveFolder + "save.dat", nullptr));
