@@ -3,16 +3,17 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/NameKey.h"
+#include "core/PlacePool.h"
 #include "core/Signals.h"
 
 // The named functions of a VariantDB: an open-addressing hash table from name to signal, so
 // that a lookup reads one short array and compares a stored hash before any text. Functions are
-// never removed; each keeps its address for the table's life, however the table grows.
+// never removed; each keeps its address for the table's life, however the table grows. The
+// first functions lie inside the table, and so inside the entity or component that owns it.
 class FunctionTable {
 public:
   FunctionTable() = default;
@@ -43,7 +44,7 @@ private:
   };
   struct Entry {
     size_t hash = 0;
-    std::unique_ptr<Function> function;  // null: an empty entry
+    Function* function = nullptr;  // null: an empty entry
   };
 
   // An interned name's id with what Find answered.
@@ -59,9 +60,13 @@ private:
   size_t IndexFor(const NameKey& name) const;
   void Grow();
 
+  // An entity's "OnDelete" and the functions that the tree delivers to it as a rule fit here.
+  static constexpr size_t kInlineFunctions = 4;
+
+  // The latest first; forgotten whenever a function is added.
+  mutable std::array<Remembered, 2> m_remembered;
+  PlacePool<Function, kInlineFunctions> m_functions;
   // A power of two in size, never more than half full, so that every probe ends.
   std::vector<Entry> m_entries;
   size_t m_count = 0;
-  // The latest first; forgotten whenever a function is added.
-  mutable std::array<Remembered, 2> m_remembered;
 };

@@ -2,13 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "core/FunctionTable.h"
 #include "core/NameKey.h"
+#include "core/VariableTable.h"
 #include "core/Variant.h"
 
 // A name-keyed store of variables (owned Variants) and functions (owned VariantListSignals).
@@ -31,10 +30,14 @@ public:
   Variant* FindVarRemembered(const NameKey& name);
   // The named variable; when absent, a copy of the default is stored without firing.
   Variant* VarByNameOrDefault(const std::string& name, const Variant& defaultValue);
-  // Returns how many were removed (0 or 1).
+  // Returns how many were removed (0 or 1). A pointer kept to a removed variable must not be
+  // used again; see VarsRemovedCount.
   int RemoveVarByName(const std::string& name);
   // Removes every variable whose name begins with the prefix (an empty prefix removes all).
   int RemoveVarsByPrefix(const std::string& prefix);
+  // How many variables were removed so far: a pointer to a variable is still good while the
+  // count has not changed since the pointer was taken.
+  uint32_t VarsRemovedCount() const { return m_variables.RemovalCount(); }
 
   // The named function, created without handlers when absent. Never null.
   VariantListSignal* FunctionByName(const NameKey& name) { return &m_functions.FindOrAdd(name); }
@@ -83,12 +86,12 @@ public:
   bool Save(const std::string& fileName, bool inSaveFolder) const;
 
 private:
-  using VariableMap = std::unordered_map<std::string, std::unique_ptr<Variant>>;
-
-  VariableMap m_variables;
+  // What the walks through the tree read of every entity first: the remembered answers, then the
+  // functions, then the variables (which are destroyed first).
   // What FindVarRemembered last answered, for the name of this id (0: nothing).
   uint32_t m_rememberedVarId = 0;
   Variant* m_rememberedVar = nullptr;
   FunctionTable m_functions;
-  VariableMap::iterator m_cursor = m_variables.begin();
+  VariableTable m_variables;
+  VariableTable::Map::iterator m_cursor = m_variables.begin();
 };

@@ -140,10 +140,11 @@ void Entity::CallFunctionRecursivelyWithUpdatedVarInReverse(const std::string& n
 }
 
 Vec2 Entity::GetAlignmentOffset() {
-  if (m_alignment == nullptr) {
+  if (m_alignment == nullptr || m_alignmentTakenAt != m_variables.VarsRemovedCount()) {
     m_alignment = GetVarWithDefault("alignment", Variant(uint32_t{0}));
     m_size = GetVarWithDefault("size2d", Variant(Vec2(0, 0)));
     GetVarWithDefault("pos2d", Variant(Vec2(0, 0)));
+    m_alignmentTakenAt = m_variables.VarsRemovedCount();
   }
   const uint32_t alignment = m_alignment->GetUInt32();
   return alignment == ALIGNMENT_UPPER_LEFT ? Vec2(0, 0) : AlignmentOffset(m_size->GetVec2(), alignment);
