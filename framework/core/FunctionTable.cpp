@@ -8,7 +8,7 @@ constexpr size_t kFirstCapacity = 4;
 
 }  // namespace
 
-FunctionTable::~FunctionTable() {
+void FunctionTable::Clear() {
   // Emptied before the functions die, and again until none is left: a handler's end may run code
   // that looks up or adds functions here.
   while (m_count != 0) {

@@ -19,7 +19,11 @@ public:
   FunctionTable() = default;
   FunctionTable(const FunctionTable&) = delete;
   FunctionTable& operator=(const FunctionTable&) = delete;
-  ~FunctionTable();
+  ~FunctionTable() { Clear(); }
+
+  // Destroys every function; the table stays usable, also from code that the end of a dying
+  // function's handlers runs.
+  void Clear();
 
   // Null when absent. The last interned names asked for are remembered, found or not, so that
   // asking again reads no entry.
@@ -35,6 +39,13 @@ public:
   }
   // Adds the function without handlers when absent.
   VariantListSignal& FindOrAdd(const NameKey& name);
+  // Fetches the handlers of the functions kept inside the table, for code about to call them.
+  void PrefetchHandlers() const {
+    const Function* functions = m_functions.InlinePlaces();
+    for (size_t index = 0, count = m_functions.InlineInUse(); index < count; ++index) {
+      functions[index].signal.PrefetchHandlers();
+    }
+  }
 
 private:
   struct Function {
@@ -63,7 +74,8 @@ private:
   // An entity's "OnDelete" and the functions that the tree delivers to it as a rule fit here.
   static constexpr size_t kInlineFunctions = 4;
 
-  // The latest first; forgotten whenever a function is added.
+  // Read by the walks through the tree first, the table of names last. The latest first;
+  // forgotten whenever a function is added.
   mutable std::array<Remembered, 2> m_remembered;
   PlacePool<Function, kInlineFunctions> m_functions;
   // A power of two in size, never more than half full, so that every probe ends.

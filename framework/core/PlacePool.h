@@ -47,10 +47,17 @@ public:
     }
     return m_next++;
   }
+  // The places inside the pool that were ever handed out: the first InlineInUse of InlinePlaces.
+  const T* InlinePlaces() const { return reinterpret_cast<const T*>(m_inline); }
+  size_t InlineInUse() const {
+    return m_blocks.empty() ? static_cast<size_t>(m_next - InlinePlaces()) : kInline;
+  }
+
   // The place of a destroyed T, for a later Take.
   void GiveBack(void* place) {
     m_given = new (place) GivenBack{m_given};
-    CORVEL_PLACE_POOL_POISON(static_cast<unsigned char*>(place) + sizeof(GivenBack), sizeof(T) - sizeof(GivenBack));
+    CORVEL_PLACE_POOL_POISON(static_cast<unsigned char*>(place) + sizeof(GivenBack),
+                             sizeof(T) - sizeof(GivenBack));
   }
 
 private:
@@ -68,10 +75,11 @@ private:
     m_end = m_next + size;
   }
 
-  alignas(T) unsigned char m_inline[kInline * sizeof(T)];
+  // What a Take reads first, the places last.
   T* m_next = reinterpret_cast<T*>(m_inline);
   T* m_end = reinterpret_cast<T*>(m_inline) + kInline;
   GivenBack* m_given = nullptr;
   std::vector<T*> m_blocks;
   size_t m_blockSize = 0;
+  alignas(T) unsigned char m_inline[kInline * sizeof(T)];
 };

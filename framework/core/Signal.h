@@ -147,6 +147,11 @@ public:
   SignalCore& operator=(const SignalCore&) = delete;
   ~SignalCore();
 
+  // Fetches the handler of a signal with one handler, or else its list, for an emission to come.
+  void PrefetchHandlers() const {
+    __builtin_prefetch(m_list != nullptr ? static_cast<const void*>(m_list) : m_single);
+  }
+
   // Ends every connection now; an emission under way calls no further handler.
   void disconnect_all_slots() {
     if (m_list != nullptr) {
@@ -268,6 +273,7 @@ public:
   Signal() = default;
 
   using SignalCore::disconnect_all_slots;
+  using SignalCore::PrefetchHandlers;
 
   // Connects the handler behind the others.
   Connection connect(Handler handler) {

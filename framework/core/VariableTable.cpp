@@ -2,12 +2,13 @@
 
 #include <utility>
 
-VariableTable::~VariableTable() {
+void VariableTable::Clear() {
   // Taken out first, and again until none is left: a dying variable's listeners may run code that
   // looks up or adds variables here.
   while (!m_names.empty()) {
     Map dying;
     dying.swap(m_names);
+    ++m_removals;
     for (auto& [name, variable] : dying) {
       variable->~Variant();
       m_places.GiveBack(variable);

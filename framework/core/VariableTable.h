@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "core/PlacePool.h"
+#include "core/Prefetch.h"
 #include "core/Variant.h"
 
 // The variables of a VariantDB by name. The Variants lie in the table's own places, the first
@@ -19,8 +20,11 @@ public:
   VariableTable() = default;
   VariableTable(const VariableTable&) = delete;
   VariableTable& operator=(const VariableTable&) = delete;
-  // Destroys every variable.
-  ~VariableTable();
+  ~VariableTable() { Clear(); }
+
+  // Destroys every variable; the table stays usable, also from code that a dying variable's
+  // listeners run.
+  void Clear();
 
   Map::iterator begin() { return m_names.begin(); }
   Map::iterator end() { return m_names.end(); }
@@ -35,12 +39,17 @@ public:
   // How many variables were removed so far: a pointer to a variable is still good while the
   // count has not changed since the pointer was taken.
   uint32_t RemovalCount() const { return m_removals; }
+  // Where the variables kept inside the table begin; everything before lies in the table's head.
+  const void* InlineVariables() const { return m_places.InlinePlaces(); }
+  // Fetches the variables kept inside the table, for code about to read them.
+  void Prefetch() const { PrefetchBytes(m_places.InlinePlaces(), m_places.InlineInUse() * sizeof(Variant)); }
 
 private:
   // An entity's own variables (position, size, colour, ...) as a rule fit here.
   static constexpr size_t kInlineVariables = 10;
 
-  Map m_names;
-  PlacePool<Variant, kInlineVariables> m_places;
+  // Read by the walks through the tree first, the names last.
   uint32_t m_removals = 0;
+  PlacePool<Variant, kInlineVariables> m_places;
+  Map m_names;
 };

@@ -11,7 +11,12 @@ constexpr uint32_t kFileVersion = 1;
 
 }  // namespace
 
-VariantDB::~VariantDB() = default;
+VariantDB::~VariantDB() {
+  // Emptied before anything is torn down: the ends of handlers and listeners may still look here.
+  m_rememberedVarId = 0;
+  m_variables.Clear();
+  m_functions.Clear();
+}
 
 Variant* VariantDB::VarByName(const std::string& name) { return VarByNameOrDefault(name, Variant()); }
 

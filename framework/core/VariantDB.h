@@ -7,6 +7,7 @@
 
 #include "core/FunctionTable.h"
 #include "core/NameKey.h"
+#include "core/Prefetch.h"
 #include "core/VariableTable.h"
 #include "core/Variant.h"
 
@@ -54,6 +55,17 @@ public:
     }
   }
 
+  // For a walk through the tree about to reach the store's owner, in two steps, the second made
+  // once the first has arrived: PrefetchHead fetches the store's own fields with its first
+  // functions (reading nothing); PrefetchVariables and PrefetchHandlers read them and fetch its
+  // first variables, and the handlers of its first functions.
+  void PrefetchHead() const {
+    PrefetchBytes(this, static_cast<size_t>(static_cast<const char*>(m_variables.InlineVariables()) -
+                                            reinterpret_cast<const char*>(this)));
+  }
+  void PrefetchVariables() const { m_variables.Prefetch(); }
+  void PrefetchHandlers() const { m_functions.PrefetchHandlers(); }
+
   // Enumeration of the variables in no particular order; one enumeration at a time, and the
   // store must not change meanwhile. At the end NextVarAtCursor returns null and rewinds.
   void RewindVarCursor();
@@ -87,7 +99,7 @@ public:
 
 private:
   // What the walks through the tree read of every entity first: the remembered answers, then the
-  // functions, then the variables (which are destroyed first).
+  // functions, then the variables.
   // What FindVarRemembered last answered, for the name of this id (0: nothing).
   uint32_t m_rememberedVarId = 0;
   Variant* m_rememberedVar = nullptr;

@@ -88,6 +88,7 @@ public:
   const std::vector<EntityComponent*>& GetComponents() const { return m_components; }
 
   VariantDB& GetVariables() { return m_variables; }
+  const VariantDB& GetVariables() const { return m_variables; }
   Variant* GetVar(const std::string& name) { return m_variables.VarByName(name); }
   Variant* GetVarWithDefault(const std::string& name, const Variant& defaultValue) {
     return m_variables.VarByNameOrDefault(name, defaultValue);

@@ -11,8 +11,9 @@ namespace {
 
 void CallRecursively(Entity* entity, size_t frame, const NameKey& name, VariantList* arguments) {
   entity->GetVariables().CallFunctionIfPresent(name, arguments);
-  EntityWalk::VisitChildren(
-      frame, [&](Entity* child, size_t childFrame) { CallRecursively(child, childFrame, name, arguments); });
+  EntityWalk::VisitChildren(frame, EntityWalk::FETCH_NEXT_ENTITY, [&](Entity* child, size_t childFrame) {
+    CallRecursively(child, childFrame, name, arguments);
+  });
 }
 
 struct Delivery {
@@ -96,8 +97,9 @@ void DeliverAt(Entity* entity, size_t frame, const Delivery& delivery) {
     TranslateForChildren(delivery, var, position);
   }
   if (!filtered || list[3].GetUInt32() != DELIVERY_FILTER_SKIP_CHILDREN) {
-    EntityWalk::VisitChildren(
-        frame, [&](Entity* child, size_t childFrame) { DeliverAt(child, childFrame, delivery); });
+    EntityWalk::VisitChildren(frame, EntityWalk::FETCH_COMPONENTS, [&](Entity* child, size_t childFrame) {
+      DeliverAt(child, childFrame, delivery);
+    });
   }
   list[delivery.index].SetVec2(given);
   if (hasFilters && alive()) {
