@@ -23,8 +23,11 @@
 
 namespace {
 
-constexpr int kPanels = 20;
-constexpr int kItemsPerPanel = 49;  // with the panels, 1,000 entities
+constexpr int kItemsPerPanel = 49;
+constexpr int kEntitiesPerPanel = 1 + kItemsPerPanel;
+// The panels tile the screen in 5 columns and 4 rows; further panels lie over the first ones, so
+// that every draw stays inside the view.
+constexpr int kPanelPlaces = 20;
 constexpr char kImage[] = "interface/checkbox.mvtex";
 constexpr char kFont[] = "interface/font_normal.mvfont";
 
@@ -32,8 +35,11 @@ enum ItemKind { ITEM_LABEL, ITEM_RECT, ITEM_IMAGE, ITEM_KIND_COUNT };
 
 // Where item i of panel p lies on the 1024 x 768 screen (every item inside the view).
 Vec2 PanelCorner(int panel) {
-  return Vec2(static_cast<float>(panel % 5) * 200, static_cast<float>(panel / 5) * 190);
+  const int place = panel % kPanelPlaces;
+  return Vec2(static_cast<float>(place % 5) * 200, static_cast<float>(place / 5) * 190);
 }
+// The benchmark's argument is the number of entities, panels and items together.
+int PanelCount(const benchmark::State& state) { return static_cast<int>(state.range(0)) / kEntitiesPerPanel; }
 Vec2 ItemOffset(int item) {
   return Vec2(static_cast<float>(item % 7) * 26, static_cast<float>(item / 7) * 26);
 }
@@ -65,12 +71,12 @@ void Stop() {
   GetApp()->Shutdown();
 }
 
-// 20 panels (RectRender) of 49 items each: labels (TextRender), boxes (RectRender) and images
+// Panels (RectRender) of 49 items each: labels (TextRender), boxes (RectRender) and images
 // (OverlayRender) in turn.
-void BuildTree(Entity* root) {
+void BuildTree(Entity* root, int panels) {
   root->AddComponent(new FocusUpdateComponent());
   root->AddComponent(new FocusRenderComponent());
-  for (int p = 0; p < kPanels; ++p) {
+  for (int p = 0; p < panels; ++p) {
     Entity* panel = root->AddEntity(new Entity("panel"));
     panel->GetVar("pos2d")->SetVec2(PanelCorner(p));
     panel->GetVar("size2d")->SetVec2(Vec2(190, 180));
@@ -95,7 +101,7 @@ void BuildTree(Entity* root) {
 }
 
 // Runs one frame to warm the caches, then the measured frames; each frame's draws are ended by
-// the recording backend's frame, and their count is reported.
+// the recording backend's frame, and their count is reported with the time per entity.
 template <typename DrawFrame>
 void MeasureFrames(benchmark::State& state, const DrawFrame& drawFrame) {
   size_t draws = 0;
@@ -109,6 +115,9 @@ void MeasureFrames(benchmark::State& state, const DrawFrame& drawFrame) {
     frame();
   }
   state.counters["draws"] = static_cast<double>(draws);
+  state.counters["ns_per_entity"] =
+      benchmark::Counter(static_cast<double>(PanelCount(state) * kEntitiesPerPanel),
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   Stop();
 }
 
@@ -119,14 +128,14 @@ void BM_GuiTreeFrame(benchmark::State& state) {
     return;
   }
   BaseApp* app = GetApp();
-  BuildTree(app->GetEntityRoot());
+  BuildTree(app->GetEntityRoot(), PanelCount(state));
   const auto frame = [&] {
     app->UpdateFrame();
     app->RenderFrame();
   };
   MeasureFrames(state, frame);
 }
-BENCHMARK(BM_GuiTreeFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GuiTreeFrame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // The yardstick: the same draws made straight, without entities or components.
 void BM_SameDrawsStraight(benchmark::State& state) {
@@ -139,8 +148,9 @@ void BM_SameDrawsStraight(benchmark::State& state) {
   for (int i = 0; i < kItemsPerPanel; ++i) {
     texts.push_back(ItemText(i));
   }
+  const int panels = PanelCount(state);
   const auto frame = [&] {
-    for (int p = 0; p < kPanels; ++p) {
+    for (int p = 0; p < panels; ++p) {
       const Vec2 corner = PanelCorner(p);
       FlushGlobalBatcher();
       FillRect(Rect(corner.x, corner.y, corner.x + 190, corner.y + 180), 0x404040FF);
@@ -162,6 +172,6 @@ void BM_SameDrawsStraight(benchmark::State& state) {
   };
   MeasureFrames(state, frame);
 }
-BENCHMARK(BM_SameDrawsStraight)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SameDrawsStraight)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

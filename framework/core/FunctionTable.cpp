@@ -8,12 +8,21 @@ constexpr size_t kFirstCapacity = 4;
 
 }  // namespace
 
-FunctionTable::~FunctionTable() {
-  // Emptied before the functions die: a handler's end may run code that looks up this table.
-  m_remembered = {};
-  std::vector<Entry> entries;
-  entries.swap(m_entries);
-  m_count = 0;
+void FunctionTable::Clear() {
+  // Emptied before the functions die, and again until none is left: a handler's end may run code
+  // that looks up or adds functions here.
+  while (m_count != 0) {
+    m_remembered = {};
+    std::vector<Entry> dying;
+    dying.swap(m_entries);
+    m_count = 0;
+    for (Entry& entry : dying) {
+      if (entry.function != nullptr) {
+        entry.function->~Function();
+        m_functions.GiveBack(entry.function);
+      }
+    }
+  }
 }
 
 size_t FunctionTable::IndexFor(const NameKey& name) const {
@@ -53,7 +62,7 @@ VariantListSignal& FunctionTable::FindOrAdd(const NameKey& name) {
   }
   Entry& entry = m_entries[IndexFor(name)];
   entry.hash = name.GetHash();
-  entry.function = std::make_unique<Function>(name.GetText());
+  entry.function = new (m_functions.Take()) Function(name.GetText());
   ++m_count;
   return entry.function->signal;
 }

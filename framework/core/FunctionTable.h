@@ -3,22 +3,27 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/NameKey.h"
+#include "core/PlacePool.h"
 #include "core/Signals.h"
 
 // The named functions of a VariantDB: an open-addressing hash table from name to signal, so
 // that a lookup reads one short array and compares a stored hash before any text. Functions are
-// never removed; each keeps its address for the table's life, however the table grows.
+// never removed; each keeps its address for the table's life, however the table grows. The
+// first functions lie inside the table, and so inside the entity or component that owns it.
 class FunctionTable {
 public:
   FunctionTable() = default;
   FunctionTable(const FunctionTable&) = delete;
   FunctionTable& operator=(const FunctionTable&) = delete;
-  ~FunctionTable();
+  ~FunctionTable() { Clear(); }
+
+  // Destroys every function; the table stays usable, also from code that the end of a dying
+  // function's handlers runs.
+  void Clear();
 
   // Null when absent. The last interned names asked for are remembered, found or not, so that
   // asking again reads no entry.
@@ -34,6 +39,13 @@ public:
   }
   // Adds the function without handlers when absent.
   VariantListSignal& FindOrAdd(const NameKey& name);
+  // Fetches the handlers of the functions kept inside the table, for code about to call them.
+  void PrefetchHandlers() const {
+    const Function* functions = m_functions.InlinePlaces();
+    for (size_t index = 0, count = m_functions.InlineInUse(); index < count; ++index) {
+      functions[index].signal.PrefetchHandlers();
+    }
+  }
 
 private:
   struct Function {
@@ -43,7 +55,7 @@ private:
   };
   struct Entry {
     size_t hash = 0;
-    std::unique_ptr<Function> function;  // null: an empty entry
+    Function* function = nullptr;  // null: an empty entry
   };
 
   // An interned name's id with what Find answered.
@@ -59,9 +71,14 @@ private:
   size_t IndexFor(const NameKey& name) const;
   void Grow();
 
+  // An entity's "OnDelete" and the functions that the tree delivers to it as a rule fit here.
+  static constexpr size_t kInlineFunctions = 4;
+
+  // Read by the walks through the tree first, the table of names last. The latest first;
+  // forgotten whenever a function is added.
+  mutable std::array<Remembered, 2> m_remembered;
+  PlacePool<Function, kInlineFunctions> m_functions;
   // A power of two in size, never more than half full, so that every probe ends.
   std::vector<Entry> m_entries;
   size_t m_count = 0;
-  // The latest first; forgotten whenever a function is added.
-  mutable std::array<Remembered, 2> m_remembered;
 };

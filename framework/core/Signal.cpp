@@ -76,11 +76,25 @@ SignalCore::~SignalCore() {
   if (SlotList* list = std::exchange(m_list, nullptr)) {
     list->ReleaseLast();
   }
+  // Ends the connection now; a running call keeps the handler until it returns.
+  if (SlotBase* single = std::exchange(m_single, nullptr)) {
+    single->Disconnect();
+    single->Release();
+  }
 }
 
 void SignalCore::Append(SlotBase* slot) {
+  if (m_list == nullptr && (m_single == nullptr || !m_single->IsConnected())) {
+    if (m_single != nullptr) {
+      m_single->Release();
+    }
+    m_single = slot;
+    return;
+  }
   if (m_list == nullptr) {
-    m_list = SlotList::Create(1);
+    // The second handler: both go into a list, which from now on holds the first one's reference.
+    m_list = SlotList::Create(2);
+    m_list->Append(std::exchange(m_single, nullptr));
   } else if (m_list->IsHeldElsewhere() || m_list->Size() == m_list->Capacity()) {
     // An emission keeps the list it started with, and the new handler waits for the next one;
     // a full list makes way for a bigger one. Disconnected slots stay behind, so a signal whose

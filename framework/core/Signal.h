@@ -137,7 +137,9 @@ private:
   bool m_signalGone = false;
 };
 
-// What every signal does whatever its arguments.
+// What every signal does whatever its arguments. A signal with one handler (the common case:
+// most named functions of an entity have one) keeps that slot without a list, so that an
+// emission reaches the handler in one step; a second handler makes the list.
 class SignalCore {
 public:
   SignalCore() = default;
@@ -145,10 +147,17 @@ public:
   SignalCore& operator=(const SignalCore&) = delete;
   ~SignalCore();
 
+  // Fetches the handler of a signal with one handler, or else its list, for an emission to come.
+  void PrefetchHandlers() const {
+    __builtin_prefetch(m_list != nullptr ? static_cast<const void*>(m_list) : m_single);
+  }
+
   // Ends every connection now; an emission under way calls no further handler.
   void disconnect_all_slots() {
     if (m_list != nullptr) {
       m_list->DisconnectAll();
+    } else if (m_single != nullptr) {
+      m_single->Disconnect();
     }
   }
 
@@ -174,10 +183,24 @@ protected:
     SlotList* m_list;
   };
 
+  // The one slot an emission calls, held until the emission ends.
+  class HeldSlot {
+  public:
+    explicit HeldSlot(SlotBase* slot) : m_slot(slot) { m_slot->AddReference(); }
+    HeldSlot(const HeldSlot&) = delete;
+    HeldSlot& operator=(const HeldSlot&) = delete;
+    ~HeldSlot() { m_slot->Release(); }
+
+  private:
+    SlotBase* m_slot;
+  };
+
   // Takes over the reference the slot was made with.
   void Append(SlotBase* slot);
+  // The one slot of a signal that has no list; null otherwise.
+  SlotBase* Single() const { return m_list == nullptr ? m_single : nullptr; }
   // The current list, first rid of disconnected slots when no emission holds it; null while
-  // nothing was ever connected.
+  // there is none.
   SlotList* ListForEmission() {
     if (m_list != nullptr && m_list->HoldsDisconnected() && !m_list->IsHeldElsewhere()) {
       m_list->RemoveDisconnected();
@@ -186,7 +209,10 @@ protected:
   }
 
 private:
+  // Null until a second handler is connected; then the list holds every slot.
   SlotList* m_list = nullptr;
+  // The first handler's slot while there is no list (it holds the slot's first reference).
+  SlotBase* m_single = nullptr;
 };
 
 }  // namespace signal_detail
@@ -247,6 +273,7 @@ public:
   Signal() = default;
 
   using SignalCore::disconnect_all_slots;
+  using SignalCore::PrefetchHandlers;
 
   // Connects the handler behind the others.
   Connection connect(Handler handler) {
@@ -256,6 +283,13 @@ public:
   }
 
   void operator()(Args... args) {
+    if (signal_detail::SlotBase* single = Single()) {
+      const HeldSlot held(single);
+      if (single->IsConnected()) {
+        static_cast<signal_detail::Slot<Args...>*>(single)->Call(args...);
+      }
+      return;
+    }
     const HeldList held(ListForEmission());
     signal_detail::SlotList* list = held.Get();
     if (list == nullptr) {

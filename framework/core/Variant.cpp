@@ -54,22 +54,11 @@ void Variant::EndListening() {
   }
 }
 
-template <typename T>
-T& Variant::ValueAs(uint32_t kind, T& member) {
-  if (m_kind == VARIANT_UNSET) {
-    m_kind = kind;
-    m_value = Value();
-    FireChanged();
-  }
-  return member;
+void Variant::BecomeZero(uint32_t kind) {
+  m_kind = kind;
+  m_value = Value();
+  FireChanged();
 }
-
-float& Variant::GetFloat() { return ValueAs(VARIANT_FLOAT, m_value.f); }
-Vec2& Variant::GetVec2() { return ValueAs(VARIANT_VEC2, m_value.vec2); }
-Vec3& Variant::GetVec3() { return ValueAs(VARIANT_VEC3, m_value.vec3); }
-uint32_t& Variant::GetUInt32() { return ValueAs(VARIANT_UINT32, m_value.u32); }
-int32_t& Variant::GetInt32() { return ValueAs(VARIANT_INT32, m_value.i32); }
-Rect& Variant::GetRect() { return ValueAs(VARIANT_RECT, m_value.rect); }
 
 void Variant::SetFloat(float value) {
   m_kind = VARIANT_FLOAT;

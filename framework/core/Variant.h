@@ -70,12 +70,12 @@ public:
   // References into the stored value, for reading or changing it in place (a change made
   // through the reference fires nothing). An unset Variant first becomes a zero of the
   // accessor's kind and fires its signal; a Variant of another kind is read as stored.
-  float& GetFloat();
-  Vec2& GetVec2();
-  Vec3& GetVec3();
-  uint32_t& GetUInt32();
-  int32_t& GetInt32();
-  Rect& GetRect();
+  float& GetFloat() { return ValueAs(VARIANT_FLOAT, m_value.f); }
+  Vec2& GetVec2() { return ValueAs(VARIANT_VEC2, m_value.vec2); }
+  Vec3& GetVec3() { return ValueAs(VARIANT_VEC3, m_value.vec3); }
+  uint32_t& GetUInt32() { return ValueAs(VARIANT_UINT32, m_value.u32); }
+  int32_t& GetInt32() { return ValueAs(VARIANT_INT32, m_value.i32); }
+  Rect& GetRect() { return ValueAs(VARIANT_RECT, m_value.rect); }
   // The text field, whatever the kind; nothing is converted.
   std::string& GetText() { return m_text; }
   const std::string& GetText() const { return m_text; }
@@ -149,8 +149,16 @@ private:
     Rect rect;
   };
 
+  // Read in place every frame, so the common case, a Variant that has its kind, is inline.
   template <typename T>
-  T& ValueAs(uint32_t kind, T& member);
+  T& ValueAs(uint32_t kind, T& member) {
+    if (m_kind == VARIANT_UNSET) {
+      BecomeZero(kind);
+    }
+    return member;
+  }
+  // Makes an unset Variant a zero of the kind and fires.
+  void BecomeZero(uint32_t kind);
   // Before destruction: listeners still to come in a running emission must not get this Variant.
   void EndListening();
   // False when a listener destroyed this Variant: the caller must not touch it again.

@@ -11,13 +11,18 @@ constexpr uint32_t kFileVersion = 1;
 
 }  // namespace
 
-VariantDB::~VariantDB() = default;
+VariantDB::~VariantDB() {
+  // Emptied before anything is torn down: the ends of handlers and listeners may still look here.
+  m_rememberedVarId = 0;
+  m_variables.Clear();
+  m_functions.Clear();
+}
 
 Variant* VariantDB::VarByName(const std::string& name) { return VarByNameOrDefault(name, Variant()); }
 
 Variant* VariantDB::FindVar(const std::string& name) {
   const auto found = m_variables.find(name);
-  return found == m_variables.end() ? nullptr : found->second.get();
+  return found == m_variables.end() ? nullptr : found->second;
 }
 
 Variant* VariantDB::FindVarRemembered(const NameKey& name) {
@@ -31,9 +36,9 @@ Variant* VariantDB::FindVarRemembered(const NameKey& name) {
 Variant* VariantDB::VarByNameOrDefault(const std::string& name, const Variant& defaultValue) {
   const auto found = m_variables.find(name);
   if (found != m_variables.end()) {
-    return found->second.get();
+    return found->second;
   }
-  Variant* variable = m_variables.emplace(name, std::make_unique<Variant>(defaultValue)).first->second.get();
+  Variant* variable = m_variables.Add(name, defaultValue);
   // Inserting may rehash, which invalidates the cursor.
   m_cursor = m_variables.begin();
   m_rememberedVarId = 0;
@@ -48,8 +53,8 @@ int VariantDB::RemoveVarByName(const std::string& name) {
   if (found == m_cursor) {
     ++m_cursor;
   }
-  m_variables.erase(found);
   m_rememberedVarId = 0;
+  m_variables.Erase(found);
   return 1;
 }
 
@@ -57,7 +62,7 @@ int VariantDB::RemoveVarsByPrefix(const std::string& prefix) {
   int removed = 0;
   for (auto it = m_variables.begin(); it != m_variables.end();) {
     if (it->first.compare(0, prefix.size(), prefix) == 0) {
-      it = m_variables.erase(it);
+      it = m_variables.Erase(it);
       ++removed;
     } else {
       ++it;
@@ -76,7 +81,7 @@ Variant* VariantDB::NextVarAtCursor(std::string& name) {
     return nullptr;
   }
   name = m_cursor->first;
-  Variant* variable = m_cursor->second.get();
+  Variant* variable = m_cursor->second;
   ++m_cursor;
   return variable;
 }

@@ -2,13 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "core/FunctionTable.h"
 #include "core/NameKey.h"
+#include "core/Prefetch.h"
+#include "core/VariableTable.h"
 #include "core/Variant.h"
 
 // A name-keyed store of variables (owned Variants) and functions (owned VariantListSignals).
@@ -31,10 +31,14 @@ public:
   Variant* FindVarRemembered(const NameKey& name);
   // The named variable; when absent, a copy of the default is stored without firing.
   Variant* VarByNameOrDefault(const std::string& name, const Variant& defaultValue);
-  // Returns how many were removed (0 or 1).
+  // Returns how many were removed (0 or 1). A pointer kept to a removed variable must not be
+  // used again; see VarsRemovedCount.
   int RemoveVarByName(const std::string& name);
   // Removes every variable whose name begins with the prefix (an empty prefix removes all).
   int RemoveVarsByPrefix(const std::string& prefix);
+  // How many variables were removed so far: a pointer to a variable is still good while the
+  // count has not changed since the pointer was taken.
+  uint32_t VarsRemovedCount() const { return m_variables.RemovalCount(); }
 
   // The named function, created without handlers when absent. Never null.
   VariantListSignal* FunctionByName(const NameKey& name) { return &m_functions.FindOrAdd(name); }
@@ -50,6 +54,17 @@ public:
       (*function)(arguments);
     }
   }
+
+  // For a walk through the tree about to reach the store's owner, in two steps, the second made
+  // once the first has arrived: PrefetchHead fetches the store's own fields with its first
+  // functions (reading nothing); PrefetchVariables and PrefetchHandlers read them and fetch its
+  // first variables, and the handlers of its first functions.
+  void PrefetchHead() const {
+    PrefetchBytes(this, static_cast<size_t>(static_cast<const char*>(m_variables.InlineVariables()) -
+                                            reinterpret_cast<const char*>(this)));
+  }
+  void PrefetchVariables() const { m_variables.Prefetch(); }
+  void PrefetchHandlers() const { m_functions.PrefetchHandlers(); }
 
   // Enumeration of the variables in no particular order; one enumeration at a time, and the
   // store must not change meanwhile. At the end NextVarAtCursor returns null and rewinds.
@@ -83,12 +98,12 @@ public:
   bool Save(const std::string& fileName, bool inSaveFolder) const;
 
 private:
-  using VariableMap = std::unordered_map<std::string, std::unique_ptr<Variant>>;
-
-  VariableMap m_variables;
+  // What the walks through the tree read of every entity first: the remembered answers, then the
+  // functions, then the variables.
   // What FindVarRemembered last answered, for the name of this id (0: nothing).
   uint32_t m_rememberedVarId = 0;
   Variant* m_rememberedVar = nullptr;
   FunctionTable m_functions;
-  VariableMap::iterator m_cursor = m_variables.begin();
+  VariableTable m_variables;
+  VariableTable::Map::iterator m_cursor = m_variables.begin();
 };

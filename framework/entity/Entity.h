@@ -88,6 +88,7 @@ public:
   const std::vector<EntityComponent*>& GetComponents() const { return m_components; }
 
   VariantDB& GetVariables() { return m_variables; }
+  const VariantDB& GetVariables() const { return m_variables; }
   Variant* GetVar(const std::string& name) { return m_variables.VarByName(name); }
   Variant* GetVarWithDefault(const std::string& name, const Variant& defaultValue) {
     return m_variables.VarByNameOrDefault(name, defaultValue);
@@ -173,7 +174,8 @@ public:
   void RemoveFilter() { --m_filterCount; }
 
   // AlignmentOffset of "size2d" and "alignment". The first call looks the two up, with "pos2d",
-  // creating each when absent ((0, 0) and 0), and keeps them for the entity's life.
+  // creating each when absent ((0, 0) and 0), and keeps them until a variable of the entity is
+  // removed; the next call then looks them up again.
   Vec2 GetAlignmentOffset();
 
 private:
@@ -186,21 +188,25 @@ private:
   void QueueRecreateSelf();
   void OnRecreateSelf(VariantList* arguments);
 
+  // What a walk through the tree reads of every entity comes first, followed by the store with
+  // its remembered lookups, its first functions and its first variables.
+  std::vector<Entity*> m_children;
+  int32_t m_filterCount = 0;
+  // The store's VarsRemovedCount when the two were taken; null until GetAlignmentOffset runs.
+  uint32_t m_alignmentTakenAt = 0;
+  Variant* m_alignment = nullptr;
+  Variant* m_size = nullptr;
+  VariantDB m_variables;
+
   DestroySignal m_destroySignal;
   Lifetime m_lifetime;
   std::string m_name;
-  std::vector<Entity*> m_children;
   std::vector<EntityComponent*> m_components;
-  VariantDB m_variables;
   Entity* m_parent = nullptr;
   bool m_taggedForDeletion = false;
   ScopedConnection m_recreateConnection;
   bool m_recreateFunctionConnected = false;
   int32_t m_guiKind = ENTITY_GUI_KIND_NONE;
-  int32_t m_filterCount = 0;
-  // Null until GetAlignmentOffset first runs.
-  Variant* m_alignment = nullptr;
-  Variant* m_size = nullptr;
 };
 
 // The application's VideoReadySignal, which EnableRecreateSelf connects to; the application

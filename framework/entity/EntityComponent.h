@@ -46,6 +46,7 @@ public:
 
   // The component's own variables and functions (its settings and commands).
   VariantDB& GetVariables() { return m_variables; }
+  const VariantDB& GetVariables() const { return m_variables; }
   Variant* GetVar(const std::string& name) { return m_variables.VarByName(name); }
   Variant* GetVarWithDefault(const std::string& name, const Variant& defaultValue) {
     return m_variables.VarByNameOrDefault(name, defaultValue);

@@ -11,8 +11,9 @@ namespace {
 
 void CallRecursively(Entity* entity, size_t frame, const NameKey& name, VariantList* arguments) {
   entity->GetVariables().CallFunctionIfPresent(name, arguments);
-  EntityWalk::VisitChildren(
-      frame, [&](Entity* child, size_t childFrame) { CallRecursively(child, childFrame, name, arguments); });
+  EntityWalk::VisitChildren(frame, EntityWalk::FETCH_NEXT_ENTITY, [&](Entity* child, size_t childFrame) {
+    CallRecursively(child, childFrame, name, arguments);
+  });
 }
 
 struct Delivery {
@@ -96,8 +97,9 @@ void DeliverAt(Entity* entity, size_t frame, const Delivery& delivery) {
     TranslateForChildren(delivery, var, position);
   }
   if (!filtered || list[3].GetUInt32() != DELIVERY_FILTER_SKIP_CHILDREN) {
-    EntityWalk::VisitChildren(
-        frame, [&](Entity* child, size_t childFrame) { DeliverAt(child, childFrame, delivery); });
+    EntityWalk::VisitChildren(frame, EntityWalk::FETCH_COMPONENTS, [&](Entity* child, size_t childFrame) {
+      DeliverAt(child, childFrame, delivery);
+    });
   }
   list[delivery.index].SetVec2(given);
   if (hasFilters && alive()) {
@@ -140,10 +142,11 @@ void Entity::CallFunctionRecursivelyWithUpdatedVarInReverse(const std::string& n
 }
 
 Vec2 Entity::GetAlignmentOffset() {
-  if (m_alignment == nullptr) {
+  if (m_alignment == nullptr || m_alignmentTakenAt != m_variables.VarsRemovedCount()) {
     m_alignment = GetVarWithDefault("alignment", Variant(uint32_t{0}));
     m_size = GetVarWithDefault("size2d", Variant(Vec2(0, 0)));
     GetVarWithDefault("pos2d", Variant(Vec2(0, 0)));
+    m_alignmentTakenAt = m_variables.VarsRemovedCount();
   }
   const uint32_t alignment = m_alignment->GetUInt32();
   return alignment == ALIGNMENT_UPPER_LEFT ? Vec2(0, 0) : AlignmentOffset(m_size->GetVec2(), alignment);

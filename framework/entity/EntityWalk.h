@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Lifetime.h"
+#include "core/Prefetch.h"
 #include "entity/Entity.h"
 
 // The walks through entity trees under way (the deliveries of functions), one frame per entity
@@ -30,15 +31,25 @@ public:
     --s_depth;
   }
 
+  // How much of the siblings to come a walk fetches while it visits a child (see FetchAhead).
+  enum Fetch {
+    // The next sibling's first fields: for walks whose visits are short, most entities having no
+    // handler, where fetching more costs more than it saves.
+    FETCH_NEXT_ENTITY,
+    // The entities with their components and variables, several siblings ahead: for walks that
+    // reach a drawing or an input handler on most entities.
+    FETCH_COMPONENTS,
+  };
+
   // Visits each child of the frame's entity, as its list stands now, in list order; nothing once
   // the entity is dead.
   template <typename Visit>
-  static void VisitChildren(size_t frame, const Visit& visit) {
+  static void VisitChildren(size_t frame, Fetch fetch, const Visit& visit) {
     if (!s_frames[frame].alive) {
       return;
     }
     s_frames[frame].walkingChildren = true;
-    while (Entity* child = NextChild(frame)) {
+    while (Entity* child = NextChild(frame, fetch)) {
       VisitEntity(child, visit);
     }
   }
@@ -88,21 +99,63 @@ private:
   };
 
   // The next child still alive, or null at the end.
-  static Entity* NextChild(size_t frame) {
+  static Entity* NextChild(size_t frame, Fetch fetch) {
     Frame& walking = s_frames[frame];
     if (!walking.copied) {
       const std::vector<Entity*>& children = walking.entity->GetChildren();
       if (walking.next >= children.size()) {
         return nullptr;
       }
-      // The next sibling's memory is fetched while this child's handlers run.
-      if (walking.next + 1 < children.size()) {
-        __builtin_prefetch(children[walking.next + 1]);
-      }
+      FetchAhead(children, walking.next + 1, fetch);
       return children[walking.next++];
     }
     return NextCopiedChild(walking);
   }
+  // What a visit reads of a sibling to come, fetched while the visits before it run. With
+  // FETCH_COMPONENTS in stages that each read only what the stage before fetched a visit earlier:
+  // the entity's fields with its store's head four siblings on; its store's variables and
+  // handlers and its component list three on; its components' fields with their stores' heads two
+  // on; their stores' variables and handlers one on.
+  static void FetchAhead(const std::vector<Entity*>& children, size_t next, Fetch fetch) {
+    const size_t count = children.size();
+    if (fetch == FETCH_NEXT_ENTITY) {
+      if (next < count) {
+        __builtin_prefetch(children[next]);
+      }
+      return;
+    }
+    if (next + 3 < count) {
+      const Entity* entity = children[next + 3];
+      PrefetchBytes(entity, BytesBefore(entity, &entity->GetVariables()));
+      entity->GetVariables().PrefetchHead();
+    }
+    if (next + 2 < count) {
+      const Entity* entity = children[next + 2];
+      entity->GetVariables().PrefetchHandlers();
+      entity->GetVariables().PrefetchVariables();
+      PrefetchBytes(entity->GetComponents().data(),
+                    entity->GetComponents().size() * sizeof(EntityComponent*));
+    }
+    if (next + 1 < count) {
+      for (const EntityComponent* component : children[next + 1]->GetComponents()) {
+        PrefetchBytes(component, BytesBefore(component, &component->GetVariables()));
+        component->GetVariables().PrefetchHead();
+        // The fields of a subclass follow the base.
+        PrefetchBytes(component + 1, kComponentFieldBytes);
+      }
+    }
+    if (next < count) {
+      for (const EntityComponent* component : children[next]->GetComponents()) {
+        component->GetVariables().PrefetchVariables();
+        component->GetVariables().PrefetchHandlers();
+      }
+    }
+  }
+  static size_t BytesBefore(const void* object, const void* member) {
+    return static_cast<size_t>(static_cast<const char*>(member) - static_cast<const char*>(object));
+  }
+  static constexpr size_t kComponentFieldBytes = 192;
+
   static Entity* NextCopiedChild(Frame& walking);
   // Gives every frame walking the entity's children a copy of the list, unless it has one; with
   // dies, also marks the entity's frames dead.

@@ -128,6 +128,50 @@ TEST(Signal, AHandlerMayDestroyTheSignalItHears) {
   later.disconnect();
 }
 
+// A signal with one handler keeps it without a list; the rules stay the same.
+TEST(Signal, ASignalWithOneHandler) {
+  TextSignal signal;
+  std::string heard;
+  Connection first = signal.connect([&](std::string* text) {
+    *text += "a";
+    signal.connect(Mark("n"));  // waits for the next emission
+  });
+  signal(&heard);
+  EXPECT_EQ(heard, "a");
+  heard.clear();
+  first.disconnect();
+  signal(&heard);
+  EXPECT_EQ(heard, "n");
+
+  TextSignal lone;
+  Connection replaced = lone.connect(Mark("x"));
+  replaced.disconnect();
+  const Connection replacement = lone.connect(Mark("y"));
+  heard.clear();
+  lone(&heard);
+  EXPECT_EQ(heard, "y") << "an ended handler gives way to the next";
+  lone.disconnect_all_slots();
+  lone(&heard);
+  EXPECT_EQ(heard, "y");
+  EXPECT_FALSE(replacement.connected());
+}
+
+TEST(Signal, TheOneHandlerMayDestroyItsSignal) {
+  int destroyed = 0;
+  auto signal = std::make_unique<TextSignal>();
+  auto counter = std::make_shared<DestructionCounter>(&destroyed);
+  const Connection only = signal->connect([&signal, counter](std::string* heard) {
+    signal.reset();
+    *heard += std::to_string(*counter->destroyed);  // still whole
+  });
+  counter.reset();
+  std::string heard;
+  (*signal)(&heard);
+  EXPECT_EQ(heard, "0");
+  EXPECT_EQ(destroyed, 1) << "let go once the call returned";
+  EXPECT_FALSE(only.connected());
+}
+
 TEST(Signal, DisconnectingAllDuringAnEmissionStopsIt) {
   TextSignal signal;
   const Connection first = signal.connect([&](std::string* heard) {

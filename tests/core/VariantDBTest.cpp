@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "app/BaseApp.h"
@@ -116,6 +117,78 @@ TEST(VariantDB, ARememberedAnswerIsForgottenWhenVariablesComeAndGo) {
   EXPECT_EQ(db.FindVarRemembered(position), made);
   EXPECT_EQ(db.RemoveVarsByPrefix("pos"), 1);
   EXPECT_EQ(db.FindVarRemembered(position), nullptr);
+}
+
+TEST(VariantDB, VariablesKeepTheirAddressesAndValuesAsTheStoreGrowsAndShrinks) {
+  VariantDB db;
+  std::vector<Variant*> made;
+  for (int i = 0; i < 100; ++i) {
+    made.push_back(db.VarByName("v" + std::to_string(i)));
+    made.back()->SetInt32(i);
+  }
+  for (int i = 0; i < 100; i += 2) {
+    EXPECT_EQ(db.RemoveVarByName("v" + std::to_string(i)), 1);
+  }
+  // New variables take the places of the removed ones and leave the others alone.
+  for (int i = 0; i < 60; ++i) {
+    db.VarByName("w" + std::to_string(i))->SetText("w");
+  }
+  for (int i = 1; i < 100; i += 2) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(db.FindVar("v" + std::to_string(i)), made[static_cast<size_t>(i)]);
+    EXPECT_EQ(made[static_cast<size_t>(i)]->GetKind(), VARIANT_INT32);
+    EXPECT_EQ(made[static_cast<size_t>(i)]->GetInt32(), i);
+  }
+  EXPECT_EQ(db.FindVar("v0"), nullptr);
+  EXPECT_EQ(db.FindVar("w59")->GetText(), "w");
+}
+
+TEST(VariantDB, TheRemovalCountTellsWhenAKeptPointerMayHaveGone) {
+  VariantDB db;
+  Variant* alignment = db.VarByName("alignment");
+  const uint32_t taken = db.VarsRemovedCount();
+  db.VarByName("size2d");
+  EXPECT_EQ(db.VarsRemovedCount(), taken) << "adding moves nothing";
+  EXPECT_EQ(db.RemoveVarByName("missing"), 0);
+  EXPECT_EQ(db.VarsRemovedCount(), taken);
+  EXPECT_EQ(db.RemoveVarByName("size2d"), 1);
+  EXPECT_NE(db.VarsRemovedCount(), taken);
+  EXPECT_EQ(db.FindVar("alignment"), alignment) << "the others stay where they were";
+  const uint32_t again = db.VarsRemovedCount();
+  EXPECT_EQ(db.RemoveVarsByPrefix("align"), 1);
+  EXPECT_NE(db.VarsRemovedCount(), again);
+}
+
+TEST(VariantDB, AStoreDyingRunsTheEndsOfItsHandlersAndListenersOnce) {
+  // A handler's captures and a listener's end run code that looks into the dying store's
+  // functions and variables.
+  struct LooksIn {
+    LooksIn(VariantDB* store, int* ended) : store(store), ended(ended) {}
+    ~LooksIn() {
+      ++*ended;
+      store->FindFunction("OnX");
+      store->FindVar("x");
+    }
+    VariantDB* store;
+    int* ended;
+  };
+  for (const bool handler : {true, false}) {
+    SCOPED_TRACE(handler ? "a handler" : "a listener");
+    int ended = 0;
+    auto store = std::make_unique<VariantDB>();
+    auto end = std::make_shared<LooksIn>(store.get(), &ended);
+    if (handler) {
+      store->FunctionByName("OnX")->connect([end](VariantList*) {});
+    } else {
+      store->VarByName("x")->ChangeSignal().connect([end](Variant*) {});
+    }
+    for (int i = 0; i < 30; ++i) {
+      store->VarByName("filler" + std::to_string(i));
+    }
+    end.reset();
+    store.reset();
+    EXPECT_EQ(ended, 1);
+  }
 }
 
 TEST(VariantDB, FunctionsAndVariablesAreSeparateNames) {

@@ -102,6 +102,34 @@ TEST_F(EntityDeliveryTest, EachOpCarriesThePositionToTheEntityAndItsChildren) {
   }
 }
 
+TEST_F(EntityDeliveryTest, VariablesRemovedAndMadeAgainBetweenWalksAreFoundAgain) {
+  // The walk keeps A's "alignment", "size2d" and "pos2d" from one frame to the next; the game
+  // removes them and makes new ones, which may take the places of the old.
+  const auto render = [&] {
+    trace.Clear();
+    VariantList list;
+    CallFunctionRecursivelyWithUpdatedVar(root.get(), "OnRender", &list, "pos2d", 0, DELIVERY_ADD_ALIGNED);
+    return trace.Joined();
+  };
+  trace.WatchWithPosition(a, "OnRender", 0);
+  trace.WatchWithPosition(a1, "OnRender", 0);
+  a->GetVar("alignment")->SetUInt32(ALIGNMENT_CENTER);
+  a->GetVar("size2d")->SetVec2(Vec2(100, 50));
+  a->GetVar("pos2d")->SetVec2(Vec2(200, 100));
+  EXPECT_EQ(render(), "A.OnRender(-50,-25) A1.OnRender(150,75)");
+
+  for (const char* name : {"alignment", "size2d", "pos2d"}) {
+    EXPECT_EQ(a->GetVariables().RemoveVarByName(name), 1) << name;
+  }
+  EXPECT_EQ(render(), "A.OnRender(0,0) A1.OnRender(0,0)") << "made again as (0, 0) and upper left";
+
+  EXPECT_EQ(a->GetVariables().RemoveVarsByPrefix(""), 3);
+  a->GetVar("pos2d")->SetVec2(Vec2(7, 8));
+  a->GetVar("size2d")->SetVec2(Vec2(20, 10));
+  a->GetVar("alignment")->SetUInt32(ALIGNMENT_CENTER);
+  EXPECT_EQ(render(), "A.OnRender(-10,-5) A1.OnRender(-3,3)");
+}
+
 TEST_F(EntityDeliveryTest, APointerOnTheBoxOfAnAlignedEntityArrivesBetweenItsPositionAndItsSize) {
   root->GetVar("pos2d")->SetVec2(Vec2(10, 20));
   a->GetVar("alignment")->SetUInt32(ALIGNMENT_CENTER);
