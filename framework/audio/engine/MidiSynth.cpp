@@ -47,7 +47,6 @@ void MidiSynth::Reset() {
     m_channels[channel] = MidiChannelState();
     ProgramChange(channel, 0);
   }
-  m_framesToControl = 0;
 }
 
 void MidiSynth::HandleMessage(uint8_t status, uint8_t data1, uint8_t data2) {
@@ -222,24 +221,10 @@ void MidiSynth::ReleaseHeldNotes(int channel) {
 }
 
 void MidiSynth::Render(float* mix, uint32_t frames) {
-  uint32_t done = 0;
-  while (done < frames) {
-    if (m_framesToControl == 0) {
-      for (SynthVoice& voice : m_voices) {
-        if (voice.IsActive()) {
-          voice.FollowLfos(m_channels[voice.GetChannel()].modulation);
-        }
-      }
-      m_framesToControl = kControlFrames;
+  for (SynthVoice& voice : m_voices) {
+    if (voice.IsActive()) {
+      voice.Render(mix, frames, m_channels[voice.GetChannel()].modulation);
     }
-    const uint32_t span = std::min(frames - done, m_framesToControl);
-    for (SynthVoice& voice : m_voices) {
-      if (voice.IsActive()) {
-        voice.Render(mix + 2 * done, span);
-      }
-    }
-    done += span;
-    m_framesToControl -= span;
   }
 }
 

@@ -24,8 +24,6 @@ public:
   static constexpr int kChannels = 16;
   static constexpr int kDrumChannel = 9;
   static constexpr int kVoiceLimit = 64;
-  // Pitch and gains follow the controllers and LFOs every this many frames.
-  static constexpr uint32_t kControlFrames = 64;
 
   // What a sounding voice plays, for those who watch the synthesizer.
   struct VoiceState {
@@ -66,5 +64,4 @@ private:
   std::array<MidiChannelState, kChannels> m_channels;
   std::array<SynthVoice, kVoiceLimit> m_voices;
   uint64_t m_noteCount = 0;
-  uint32_t m_framesToControl = 0;
 };

@@ -7,7 +7,15 @@ namespace {
 
 constexpr double kFixedOne = 4294967296.0;
 constexpr uint64_t kFractionMask = 0xFFFFFFFF;
-constexpr float kFractionScale = 1.0f / 4294967296.0f;
+// The interpolation weighs the two samples by the top 15 bits of the fraction, in integers, so
+// that the product of a sample difference and the weight fits 32 bits.
+constexpr int kWeightBits = 15;
+
+// The sample between first and next at the position's fraction of the way.
+float Interpolate(int32_t first, int32_t next, uint64_t position) {
+  const int32_t weight = static_cast<int32_t>((position & kFractionMask) >> (32 - kWeightBits));
+  return static_cast<float>(first + (((next - first) * weight) >> kWeightBits));
+}
 // A voice plays its wave at most this many times faster than the output rate.
 constexpr double kMaxStepRatio = 256;
 constexpr float kPi = 3.14159265358979f;
@@ -32,8 +40,7 @@ void RenderSpan(const int16_t* samples, uint64_t& position, uint64_t step, uint3
   float g = gain;
   for (uint32_t j = 0; j < span; ++j) {
     const int16_t* frame = samples + (at >> 32);
-    const float fraction = static_cast<float>(at & kFractionMask) * kFractionScale;
-    const float value = (frame[0] + (frame[1] - frame[0]) * fraction) * g;
+    const float value = Interpolate(frame[0], frame[1], at) * g;
     mix[2 * j] += value * left;
     mix[2 * j + 1] += value * right;
     g = g * factor + gainStep;
@@ -41,6 +48,30 @@ void RenderSpan(const int16_t* samples, uint64_t& position, uint64_t step, uint3
   }
   position = at;
   gain = g;
+}
+
+// RenderSpan at a steady gain (hold and sustain). The interpolation runs apart from the mixing,
+// a block at a time, so that the mixing into both sides vectorises.
+void RenderSteadySpan(const int16_t* samples, uint64_t& position, uint64_t step, uint32_t span, float* mix,
+                      float left, float right) {
+  constexpr uint32_t kBlockFrames = 128;
+  float values[kBlockFrames];
+  uint64_t at = position;
+  for (uint32_t done = 0; done < span;) {
+    const uint32_t count = std::min(span - done, kBlockFrames);
+    for (uint32_t j = 0; j < count; ++j) {
+      const int16_t* frame = samples + (at >> 32);
+      values[j] = Interpolate(frame[0], frame[1], at);
+      at += step;
+    }
+    float* out = mix + 2 * done;
+    for (uint32_t j = 0; j < count; ++j) {
+      out[2 * j] += values[j] * left;
+      out[2 * j + 1] += values[j] * right;
+    }
+    done += count;
+  }
+  position = at;
 }
 
 }  // namespace
@@ -96,14 +127,11 @@ void SynthVoice::SetPitch(float cents) {
   m_step = std::max<uint64_t>(1, static_cast<uint64_t>(ratio * kFixedOne));
 }
 
-void SynthVoice::FollowLfos(uint8_t modulation) {
+bool SynthVoice::LfosMove(uint8_t modulation) const {
   const DlsArticulation& articulation = m_region->articulation;
-  const bool moves = articulation.modulation.pitchCents != 0 || articulation.vibrato.pitchCents != 0 ||
-                     (modulation != 0 && (articulation.modulation.modWheelPitchCents != 0 ||
-                                          articulation.vibrato.modWheelPitchCents != 0));
-  if (moves) {
-    SetPitch(m_baseCents + LfoCents(modulation));
-  }
+  return articulation.modulation.pitchCents != 0 || articulation.vibrato.pitchCents != 0 ||
+         (modulation != 0 &&
+          (articulation.modulation.modWheelPitchCents != 0 || articulation.vibrato.modWheelPitchCents != 0));
 }
 
 void SynthVoice::UpdateControls(const MidiChannelState& channel) {
@@ -122,7 +150,23 @@ void SynthVoice::UpdateControls(const MidiChannelState& channel) {
   m_gainRight = pan >= 1 ? gain : pan <= -1 ? 0 : gain * std::sin(angle);
 }
 
-void SynthVoice::Render(float* mix, uint32_t frames) {
+void SynthVoice::Render(float* mix, uint32_t frames, uint8_t modulation) {
+  if (!LfosMove(modulation)) {
+    RenderFrames(mix, frames);
+    return;
+  }
+  uint32_t done = 0;
+  while (done < frames && m_active) {
+    if (m_age % kLfoFrames == 0) {
+      SetPitch(m_baseCents + LfoCents(modulation));
+    }
+    const uint32_t span = std::min(frames - done, kLfoFrames - static_cast<uint32_t>(m_age % kLfoFrames));
+    RenderFrames(mix + 2 * done, span);
+    done += span;
+  }
+}
+
+void SynthVoice::RenderFrames(float* mix, uint32_t frames) {
   const DlsSampleInfo& sample = m_region->sample;
   const uint64_t loopStart = static_cast<uint64_t>(sample.loopStart) << 32;
   const uint64_t loopLength = static_cast<uint64_t>(sample.loopLength) << 32;
@@ -151,14 +195,18 @@ void SynthVoice::Render(float* mix, uint32_t frames) {
       // interpolation lie in the wave.
       const uint64_t reach = static_cast<uint64_t>(end - 1) << 32;
       span = static_cast<uint32_t>(std::min<uint64_t>(span, (reach - m_position + m_step - 1) / m_step));
-      RenderSpan(m_samples, m_position, m_step, span, mix + 2 * done, gain, m_envelope.Factor(),
-                 m_envelope.Step(), m_gainLeft, m_gainRight);
+      if (m_envelope.Factor() == 1 && m_envelope.Step() == 0) {
+        RenderSteadySpan(m_samples, m_position, m_step, span, mix + 2 * done, gain * m_gainLeft,
+                         gain * m_gainRight);
+      } else {
+        RenderSpan(m_samples, m_position, m_step, span, mix + 2 * done, gain, m_envelope.Factor(),
+                   m_envelope.Step(), m_gainLeft, m_gainRight);
+      }
     } else {
       // The last sample before the end leads to the loop's start, or to silence.
       span = 1;
-      const float next = loops ? m_samples[sample.loopStart] : 0.0f;
-      const float fraction = static_cast<float>(m_position & kFractionMask) * kFractionScale;
-      const float value = (m_samples[index] + (next - m_samples[index]) * fraction) * gain;
+      const int32_t next = loops ? m_samples[sample.loopStart] : 0;
+      const float value = Interpolate(m_samples[index], next, m_position) * gain;
       mix[2 * done] += value * m_gainLeft;
       mix[2 * done + 1] += value * m_gainRight;
       gain = gain * m_envelope.Factor() + m_envelope.Step();

@@ -36,17 +36,22 @@ public:
 
   // Takes pitch (bend, modulation), volume, expression and pan from the channel.
   void UpdateControls(const MidiChannelState& channel);
-  // Moves the pitch with the LFOs, at the voice's age (between changes of the controllers).
-  void FollowLfos(uint8_t modulation);
-  // Adds the next frames to the stereo mix (interleaved floats); the voice ends when its
-  // envelope or a wave that does not loop ends.
-  void Render(float* mix, uint32_t frames);
+  // Adds the next frames to the stereo mix (interleaved floats), the pitch following the LFOs
+  // at the modulation wheel's setting every kLfoFrames of the voice's age; the voice ends when
+  // its envelope or a wave that does not loop ends.
+  void Render(float* mix, uint32_t frames, uint8_t modulation);
+
+  static constexpr uint32_t kLfoFrames = 64;
 
 private:
   bool Loops() const;
+  // Whether the LFOs move the pitch at the modulation wheel's setting.
+  bool LfosMove(uint8_t modulation) const;
   // The pitch's offset in cents from the LFOs at the voice's age.
   float LfoCents(uint8_t modulation) const;
   void SetPitch(float cents);
+  // Render without following the LFOs.
+  void RenderFrames(float* mix, uint32_t frames);
 
   bool m_active = false;
   const DlsRegion* m_region = nullptr;
