@@ -19,6 +19,17 @@ constexpr uint32_t kHalfSecond = kSynthTestRate / 2;
 // The left side of the song's frames from first, count long.
 Samples Left(const Samples& stereo, size_t first, size_t count) { return SideOf(stereo, 0, first, count); }
 
+// The pitch heard in the first half second of the song through the bank.
+double PitchOf(const MidiTrackWriter& track, const DlsBankSpec& bank) {
+  return FrequencyOf(Left(RenderSong(Song(track), bank, kHalfSecond), 0, kHalfSecond), kSynthTestRate);
+}
+
+// Adds a wave of a sine tone at 44100 Hz with period samples per cycle; its index.
+uint32_t AddTone(DlsBankSpec& bank, uint32_t period) {
+  bank.waves.push_back(DlsWaveSpec{SineWave(4400, period, 16000), 44100, 16});
+  return static_cast<uint32_t>(bank.waves.size() - 1);
+}
+
 // A note of a second at the tick on the channel, after the controller settings.
 MidiTrackWriter OneNote(uint8_t channel, uint8_t key, uint8_t velocity = 100,
                         std::vector<std::pair<uint8_t, uint8_t>> controllers = {}) {
@@ -47,8 +58,7 @@ TEST(MidiSynth, ANoteSoundsAtThePitchOfItsKeyAgainstTheUnityNote) {
     DlsBankSpec bank = ToneBank();
     bank.instruments[0].regions[0].unityNote = test.unityNote;
     bank.instruments[0].regions[0].fineTuneCents = test.fineTune;
-    const Samples stereo = RenderSong(Song(OneNote(0, test.key)), bank, kHalfSecond);
-    EXPECT_NEAR(FrequencyOf(Left(stereo, 0, kHalfSecond), kSynthTestRate), test.hertz, 0.5)
+    EXPECT_NEAR(PitchOf(OneNote(0, test.key), bank), test.hertz, 0.5)
         << "key " << int(test.key) << " unity " << test.unityNote << " fine tune " << test.fineTune;
   }
 }
@@ -74,8 +84,7 @@ TEST(MidiSynth, PitchBendReachesAsFarAsItsRangeSays) {
           .Controller(0, 0, 6, static_cast<uint8_t>(test.bendRange));
     }
     track.PitchBend(0, 0, test.bend).Note(0, 0, 69, 100, 2 * kQuarter);
-    const Samples stereo = RenderSong(Song(track), ToneBank(), kHalfSecond);
-    EXPECT_NEAR(FrequencyOf(Left(stereo, 0, kHalfSecond), kSynthTestRate), test.hertz, 0.5)
+    EXPECT_NEAR(PitchOf(track, ToneBank()), test.hertz, 0.5)
         << "bend " << test.bend << " range " << test.bendRange;
   }
 }
@@ -169,10 +178,9 @@ TEST(MidiSynth, TheModulationWheelAddsVibrato) {
 
 TEST(MidiSynth, ChannelTenPlaysTheDrumKit) {
   DlsBankSpec bank = ToneBank();
-  bank.waves.push_back(DlsWaveSpec{SineWave(4400, 50, 16000), 44100, 16});  // 882 Hz
   DlsInstrumentSpec kit;
   kit.drums = true;
-  DlsRegionSpec drum = LoopedRegion(1, 4400, 36);
+  DlsRegionSpec drum = LoopedRegion(AddTone(bank, 50), 4400, 36);  // 882 Hz at key 36
   drum.keyLow = drum.keyHigh = 36;
   kit.regions.push_back(drum);
   bank.instruments.push_back(kit);
@@ -186,23 +194,20 @@ TEST(MidiSynth, ChannelTenPlaysTheDrumKit) {
   for (const Case& test : cases) {
     MidiTrackWriter track;
     track.Program(0, test.channel, test.program).Note(0, test.channel, 36, 100, 2 * kQuarter);
-    const Samples stereo = RenderSong(Song(track), bank, kHalfSecond);
-    EXPECT_NEAR(FrequencyOf(Left(stereo, 0, kHalfSecond), kSynthTestRate), test.hertz, 0.5)
+    EXPECT_NEAR(PitchOf(track, bank), test.hertz, 0.5)
         << "channel " << int(test.channel) + 1 << " program " << int(test.program);
   }
 }
 
 TEST(MidiSynth, ProgramsComeFromTheSelectedBankOrFallBackToBankZero) {
   DlsBankSpec bank = ToneBank();
-  bank.waves.push_back(DlsWaveSpec{SineWave(4400, 50, 16000), 44100, 16});  // 882 Hz
-  bank.waves.push_back(DlsWaveSpec{SineWave(4400, 25, 16000), 44100, 16});  // 1764 Hz
   DlsInstrumentSpec variation;
   variation.bankMsb = 8;
   variation.program = 1;
-  variation.regions.push_back(LoopedRegion(1, 4400, 69));
+  variation.regions.push_back(LoopedRegion(AddTone(bank, 50), 4400, 69));  // 882 Hz
   DlsInstrumentSpec plain;
   plain.program = 1;
-  plain.regions.push_back(LoopedRegion(2, 4400, 69));
+  plain.regions.push_back(LoopedRegion(AddTone(bank, 25), 4400, 69));  // 1764 Hz
   bank.instruments.push_back(variation);
   bank.instruments.push_back(plain);
   struct Case {
@@ -214,8 +219,7 @@ TEST(MidiSynth, ProgramsComeFromTheSelectedBankOrFallBackToBankZero) {
   for (const Case& test : cases) {
     MidiTrackWriter track;
     track.Controller(0, 0, 0, test.bankMsb).Program(0, 0, test.program).Note(0, 0, 69, 100, 2 * kQuarter);
-    const Samples stereo = RenderSong(Song(track), bank, kHalfSecond);
-    EXPECT_NEAR(FrequencyOf(Left(stereo, 0, kHalfSecond), kSynthTestRate), test.hertz, 0.5)
+    EXPECT_NEAR(PitchOf(track, bank), test.hertz, 0.5)
         << "bank " << int(test.bankMsb) << " program " << int(test.program);
   }
 }
