@@ -288,6 +288,7 @@ TEST(
   ExpectScene(ClientPixels(window));
   const std::string log = saveFolder + "log.txt";
   EXPECT_TRUE(FileComesToHold(log, "Gamepad provider DirectX initialized.", kStartTimeoutMs));
+  EXPECT_TRUE(FileComesToHold(log, "audio/music.dls", kStartTimeoutMs)) << "the music's bank is loaded";
   Click(window, kButtonLeft + kButtonWidth / 2, kButtonTop + kButtonHeight / 2);
   EXPECT_TRUE(FileComesToHold(log, "Button \"Click (P)\" selected", kStartTimeoutMs));
   PostMessageA(window, WM_KEYDOWN, VK_LEFT, 0);
@@ -350,6 +351,7 @@ TEST(
   DWORD exitCode = 1;
   GetExitCodeProcess(program.hProcess, &exitCode);
   EXPECT_EQ(exitCode, 0u);
+  EXPECT_FALSE(FileComesToHold(log, "Unable to load sound", 100)) << "the MIDI music and the click play";
   CloseHandle(program.hThread);
   CloseHandle(program.hProcess);
 
