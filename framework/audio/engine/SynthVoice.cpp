@@ -106,13 +106,15 @@ bool SynthVoice::Loops() const {
 }
 
 float SynthVoice::LfoCents(uint8_t modulation) const {
-  const float seconds = static_cast<float>(static_cast<double>(m_age) / m_outputRate);
+  // In double, and the cycles counted off, so that notes held for hours keep an even vibrato.
+  const double seconds = static_cast<double>(m_age) / m_outputRate;
   float cents = 0;
   for (const DlsArticulation::Lfo* lfo :
        {&m_region->articulation.modulation, &m_region->articulation.vibrato}) {
     const float depth = lfo->pitchCents + lfo->modWheelPitchCents * modulation / kMaxMidiValue;
     if (depth != 0 && seconds >= lfo->delaySeconds) {
-      cents += depth * std::sin(2 * kPi * lfo->frequencyHz * (seconds - lfo->delaySeconds));
+      const double cycles = std::fmod(lfo->frequencyHz * (seconds - lfo->delaySeconds), 1.0);
+      cents += depth * std::sin(2 * kPi * static_cast<float>(cycles));
     }
   }
   return cents;
