@@ -11,19 +11,19 @@
 namespace {
 
 std::shared_ptr<const DlsBank> SmallBank() {
-  DlsBankSpec spec;
-  spec.waves.push_back(DlsWaveSpec{{-8000, -6000, -4000, -2000, 0, 2000, 4000, 6000}, 8000, 16});
-  DlsInstrumentSpec instrument;
-  DlsRegionSpec region;
+  DlsBankToWrite written;
+  written.waves.push_back(DlsWaveToWrite{{-8000, -6000, -4000, -2000, 0, 2000, 4000, 6000}, 8000, 16});
+  DlsInstrumentToWrite instrument;
+  DlsRegionToWrite region;
   region.loops = true;
   region.loopLength = 8;
   region.connections = DlsEnvelopeConnections(0.001, 0.01, 0.5, 0.01);
   instrument.regions.push_back(region);
-  DlsInstrumentSpec kit;
+  DlsInstrumentToWrite kit;
   kit.drums = true;
-  kit.regions.push_back(DlsRegionSpec());
-  spec.instruments = {instrument, kit};
-  const std::vector<uint8_t> bytes = EncodeDlsBank(spec);
+  kit.regions.push_back(DlsRegionToWrite());
+  written.instruments = {instrument, kit};
+  const std::vector<uint8_t> bytes = EncodeDlsBank(written);
   std::shared_ptr<const DlsBank> bank;
   DlsBank::Read(bytes.data(), bytes.size(), bank);
   return bank;

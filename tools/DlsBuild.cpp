@@ -36,7 +36,7 @@ bool ParsePair(const std::string& text, char separator, long high, long& first, 
          ParseNumber(text.substr(at + 1), 0, high, second);
 }
 
-bool ReadWave(const std::string& path, DlsWaveSpec& wave) {
+bool ReadWave(const std::string& path, DlsWaveToWrite& wave) {
   std::ifstream input(path, std::ios::binary);
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
   std::unique_ptr<SoundDecoder> decoder;
@@ -52,14 +52,14 @@ bool ReadWave(const std::string& path, DlsWaveSpec& wave) {
 }
 
 // Adds one sound to the bank; false, with a message, for a bad description.
-bool AddSound(const std::string& description, DlsBankSpec& bank) {
+bool AddSound(const std::string& description, DlsBankToWrite& bank) {
   std::map<std::string, std::string> settings;
   std::stringstream items(description);
   for (std::string item; std::getline(items, item, ',');) {
     const size_t equals = item.find('=');
     settings[item.substr(0, equals)] = equals == std::string::npos ? "" : item.substr(equals + 1);
   }
-  DlsRegionSpec region;
+  DlsRegionToWrite region;
   long program = 0;
   long low = 0;
   long high = kMaxMidiValue;
@@ -90,7 +90,7 @@ bool AddSound(const std::string& description, DlsBankSpec& bank) {
     std::fprintf(stderr, "corvel_dls_build: bad sound %s\n", description.c_str());
     return false;
   }
-  DlsWaveSpec wave;
+  DlsWaveToWrite wave;
   if (!ReadWave(settings["wave"], wave)) {
     return false;
   }
@@ -104,19 +104,19 @@ bool AddSound(const std::string& description, DlsBankSpec& bank) {
   region.wave = static_cast<uint32_t>(bank.waves.size());
   bank.waves.push_back(std::move(wave));
   if (!drum) {
-    DlsInstrumentSpec instrument;
+    DlsInstrumentToWrite instrument;
     instrument.program = static_cast<uint8_t>(program);
     instrument.regions.push_back(region);
     bank.instruments.push_back(instrument);
     return true;
   }
-  for (DlsInstrumentSpec& instrument : bank.instruments) {
+  for (DlsInstrumentToWrite& instrument : bank.instruments) {
     if (instrument.drums) {
       instrument.regions.push_back(region);
       return true;
     }
   }
-  DlsInstrumentSpec kit;
+  DlsInstrumentToWrite kit;
   kit.drums = true;
   kit.regions.push_back(region);
   bank.instruments.push_back(kit);
@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: corvel_dls_build <output.dls> wave=<file.wav>,program=<n>|drum[,...]...\n");
     return 2;
   }
-  DlsBankSpec bank;
+  DlsBankToWrite bank;
   for (int i = 2; i < argc; ++i) {
     if (!AddSound(argv[i], bank)) {
       return 2;

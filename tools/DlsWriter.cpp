@@ -40,12 +40,12 @@ private:
   std::vector<uint8_t> m_bytes;
 };
 
-void WriteArticulation(ChunkBuilder& out, const std::vector<DlsConnectionSpec>& connections, bool level2) {
+void WriteArticulation(ChunkBuilder& out, const std::vector<DlsConnectionToWrite>& connections, bool level2) {
   const size_t list = out.BeginList(dls::kList, level2 ? dls::kLar2 : dls::kLart);
   const size_t block = out.Begin(level2 ? dls::kArt2 : dls::kArt1);
   out.U32(8);
   out.U32(static_cast<uint32_t>(connections.size()));
-  for (const DlsConnectionSpec& c : connections) {
+  for (const DlsConnectionToWrite& c : connections) {
     out.U16(c.source);
     out.U16(c.control);
     out.U16(c.destination);
@@ -56,7 +56,7 @@ void WriteArticulation(ChunkBuilder& out, const std::vector<DlsConnectionSpec>& 
   out.End(list);
 }
 
-void WriteRegion(ChunkBuilder& out, const DlsRegionSpec& region, bool level2) {
+void WriteRegion(ChunkBuilder& out, const DlsRegionToWrite& region, bool level2) {
   const size_t list = out.BeginList(dls::kList, level2 ? dls::kRgn2 : dls::kRgn);
   const size_t header = out.Begin(dls::kRgnh);
   for (uint16_t value : {region.keyLow, region.keyHigh, region.velocityLow, region.velocityHigh}) {
@@ -94,7 +94,7 @@ void WriteRegion(ChunkBuilder& out, const DlsRegionSpec& region, bool level2) {
   out.End(list);
 }
 
-void WriteInstrument(ChunkBuilder& out, const DlsInstrumentSpec& instrument, bool level2) {
+void WriteInstrument(ChunkBuilder& out, const DlsInstrumentToWrite& instrument, bool level2) {
   const size_t list = out.BeginList(dls::kList, dls::kIns);
   const size_t header = out.Begin(dls::kInsh);
   out.U32(static_cast<uint32_t>(instrument.regions.size()));
@@ -103,7 +103,7 @@ void WriteInstrument(ChunkBuilder& out, const DlsInstrumentSpec& instrument, boo
   out.U32(instrument.program);
   out.End(header);
   const size_t regions = out.BeginList(dls::kList, dls::kLrgn);
-  for (const DlsRegionSpec& region : instrument.regions) {
+  for (const DlsRegionToWrite& region : instrument.regions) {
     WriteRegion(out, region, level2);
   }
   out.End(regions);
@@ -113,7 +113,7 @@ void WriteInstrument(ChunkBuilder& out, const DlsInstrumentSpec& instrument, boo
   out.End(list);
 }
 
-void WriteWave(ChunkBuilder& out, const DlsWaveSpec& wave) {
+void WriteWave(ChunkBuilder& out, const DlsWaveToWrite& wave) {
   const size_t list = out.BeginList(dls::kList, dls::kWave);
   const size_t format = out.Begin(dls::kFmt);
   const uint16_t bytesPerSample = static_cast<uint16_t>(wave.bits / 8);
@@ -139,14 +139,14 @@ void WriteWave(ChunkBuilder& out, const DlsWaveSpec& wave) {
 
 }  // namespace
 
-std::vector<uint8_t> EncodeDlsBank(const DlsBankSpec& bank) {
+std::vector<uint8_t> EncodeDlsBank(const DlsBankToWrite& bank) {
   ChunkBuilder out;
   const size_t form = out.BeginList(dls::kRiff, dls::kDls);
   const size_t header = out.Begin(dls::kColh);
   out.U32(static_cast<uint32_t>(bank.instruments.size()));
   out.End(header);
   const size_t instruments = out.BeginList(dls::kList, dls::kLins);
-  for (const DlsInstrumentSpec& instrument : bank.instruments) {
+  for (const DlsInstrumentToWrite& instrument : bank.instruments) {
     WriteInstrument(out, instrument, bank.level2);
   }
   out.End(instruments);
@@ -172,10 +172,10 @@ std::vector<uint8_t> EncodeDlsBank(const DlsBankSpec& bank) {
   return out.Bytes();
 }
 
-std::vector<DlsConnectionSpec> DlsEnvelopeConnections(double attackSeconds, double decaySeconds,
-                                                      double sustainLevel, double releaseSeconds) {
+std::vector<DlsConnectionToWrite> DlsEnvelopeConnections(double attackSeconds, double decaySeconds,
+                                                         double sustainLevel, double releaseSeconds) {
   auto setting = [](uint16_t destination, int32_t scale) {
-    DlsConnectionSpec connection;
+    DlsConnectionToWrite connection;
     connection.destination = destination;
     connection.scale = scale;
     return connection;
@@ -187,8 +187,8 @@ std::vector<DlsConnectionSpec> DlsEnvelopeConnections(double attackSeconds, doub
           setting(dls::kDstEg1ReleaseTime, dls::TimecentsFromSeconds(releaseSeconds))};
 }
 
-DlsConnectionSpec DlsPanConnection(double pan) {
-  DlsConnectionSpec connection;
+DlsConnectionToWrite DlsPanConnection(double pan) {
+  DlsConnectionToWrite connection;
   connection.destination = dls::kDstPan;
   connection.scale = static_cast<int32_t>(std::lround(pan * 500 * dls::kScaleOne));
   return connection;

@@ -10,7 +10,7 @@
 // so it writes what it is given without checking it; tools/DlsBuild makes the sample
 // program's bank.
 
-struct DlsConnectionSpec {
+struct DlsConnectionToWrite {
   uint16_t source = dls::kSrcNone;
   uint16_t control = dls::kSrcNone;
   uint16_t destination = dls::kDstGain;
@@ -18,14 +18,14 @@ struct DlsConnectionSpec {
   int32_t scale = 0;
 };
 
-struct DlsWaveSpec {
+struct DlsWaveToWrite {
   // Written as 16-bit samples, or as 8-bit ones (the top byte, offset by 128).
   std::vector<int16_t> samples;
   int32_t sampleRate = 44100;
   int bits = 16;
 };
 
-struct DlsRegionSpec {
+struct DlsRegionToWrite {
   uint16_t keyLow = 0;
   uint16_t keyHigh = 127;
   uint16_t velocityLow = 0;
@@ -41,30 +41,30 @@ struct DlsRegionSpec {
   uint32_t loopStart = 0;
   uint32_t loopLength = 0;
   // A region articulation ("lart" with "art1", or "lar2" with "art2" in Level 2) when not empty.
-  std::vector<DlsConnectionSpec> connections;
+  std::vector<DlsConnectionToWrite> connections;
 };
 
-struct DlsInstrumentSpec {
+struct DlsInstrumentToWrite {
   uint8_t bankMsb = 0;
   uint8_t bankLsb = 0;
   uint8_t program = 0;
   bool drums = false;
-  std::vector<DlsRegionSpec> regions;
+  std::vector<DlsRegionToWrite> regions;
   // The instrument's articulation when not empty.
-  std::vector<DlsConnectionSpec> connections;
+  std::vector<DlsConnectionToWrite> connections;
 };
 
-struct DlsBankSpec {
-  std::vector<DlsInstrumentSpec> instruments;
-  std::vector<DlsWaveSpec> waves;
+struct DlsBankToWrite {
+  std::vector<DlsInstrumentToWrite> instruments;
+  std::vector<DlsWaveToWrite> waves;
   // Level 2 chunk ids: "rgn2" regions, "lar2" and "art2" articulations.
   bool level2 = false;
 };
 
 // The bank file.
-std::vector<uint8_t> EncodeDlsBank(const DlsBankSpec& bank);
+std::vector<uint8_t> EncodeDlsBank(const DlsBankToWrite& bank);
 
 // The connections of a volume envelope (times in seconds, sustain 0 to 1) and a pan (-1 to 1).
-std::vector<DlsConnectionSpec> DlsEnvelopeConnections(double attackSeconds, double decaySeconds,
-                                                      double sustainLevel, double releaseSeconds);
-DlsConnectionSpec DlsPanConnection(double pan);
+std::vector<DlsConnectionToWrite> DlsEnvelopeConnections(double attackSeconds, double decaySeconds,
+                                                         double sustainLevel, double releaseSeconds);
+DlsConnectionToWrite DlsPanConnection(double pan);

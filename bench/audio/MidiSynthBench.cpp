@@ -22,21 +22,21 @@ constexpr uint32_t kWaveFrames = 48000;
 // One looped instrument whose wave is a second of a tone at 44100 Hz, as long as the mixer's
 // sounds, so that every voice resamples.
 std::shared_ptr<const DlsBank> ToneBank() {
-  DlsWaveSpec wave;
+  DlsWaveToWrite wave;
   wave.sampleRate = 44100;
   for (uint32_t i = 0; i < kWaveFrames; ++i) {
     wave.samples.push_back(static_cast<int16_t>(std::lround(900 * std::sin(i * 0.01))));
   }
-  DlsRegionSpec region;
+  DlsRegionToWrite region;
   region.unityNote = 64;
   region.loops = true;
   region.loopLength = kWaveFrames;
-  DlsInstrumentSpec instrument;
+  DlsInstrumentToWrite instrument;
   instrument.regions.push_back(region);
-  DlsBankSpec spec;
-  spec.waves.push_back(wave);
-  spec.instruments.push_back(instrument);
-  const std::vector<uint8_t> bytes = EncodeDlsBank(spec);
+  DlsBankToWrite written;
+  written.waves.push_back(wave);
+  written.instruments.push_back(instrument);
+  const std::vector<uint8_t> bytes = EncodeDlsBank(written);
   std::shared_ptr<const DlsBank> bank;
   DlsBank::Read(bytes.data(), bytes.size(), bank);
   return bank;

@@ -24,9 +24,9 @@ std::vector<int16_t> SineWave(uint32_t samples, uint32_t period, int16_t amplitu
   return wave;
 }
 
-DlsRegionSpec LoopedRegion(uint32_t wave, uint32_t waveSamples, uint16_t unityNote,
-                           std::vector<DlsConnectionSpec> connections) {
-  DlsRegionSpec region;
+DlsRegionToWrite LoopedRegion(uint32_t wave, uint32_t waveSamples, uint16_t unityNote,
+                              std::vector<DlsConnectionToWrite> connections) {
+  DlsRegionToWrite region;
   region.wave = wave;
   region.unityNote = unityNote;
   region.loops = true;
@@ -35,17 +35,17 @@ DlsRegionSpec LoopedRegion(uint32_t wave, uint32_t waveSamples, uint16_t unityNo
   return region;
 }
 
-DlsBankSpec ToneBank(std::vector<DlsConnectionSpec> connections) {
-  DlsBankSpec bank;
-  bank.waves.push_back(DlsWaveSpec{SineWave(kToneSamples, kTonePeriod, 16000), kToneRate, 16});
-  DlsInstrumentSpec instrument;
+DlsBankToWrite ToneBank(std::vector<DlsConnectionToWrite> connections) {
+  DlsBankToWrite bank;
+  bank.waves.push_back(DlsWaveToWrite{SineWave(kToneSamples, kTonePeriod, 16000), kToneRate, 16});
+  DlsInstrumentToWrite instrument;
   instrument.regions.push_back(LoopedRegion(0, kToneSamples, 69, std::move(connections)));
   bank.instruments.push_back(instrument);
   return bank;
 }
 
-std::shared_ptr<const DlsBank> ReadBank(const DlsBankSpec& spec) {
-  const std::vector<uint8_t> bytes = EncodeDlsBank(spec);
+std::shared_ptr<const DlsBank> ReadBank(const DlsBankToWrite& written) {
+  const std::vector<uint8_t> bytes = EncodeDlsBank(written);
   std::shared_ptr<const DlsBank> bank;
   EXPECT_EQ(DlsBank::Read(bytes.data(), bytes.size(), bank), AudioResult::kOk);
   return bank;
@@ -55,14 +55,15 @@ std::vector<uint8_t> Song(const MidiTrackWriter& track) {
   return EncodeMidiFile(0, kSongTicksPerQuarter, {track});
 }
 
-std::unique_ptr<SoundDecoder> OpenSong(const std::vector<uint8_t>& song, const DlsBankSpec& bank) {
+std::unique_ptr<SoundDecoder> OpenSong(const std::vector<uint8_t>& song, const DlsBankToWrite& bank) {
   std::unique_ptr<SoundDecoder> decoder;
   EXPECT_EQ(OpenMidiDecoder(song.data(), song.size(), ReadBank(bank), kSynthTestRate, decoder),
             AudioResult::kOk);
   return decoder;
 }
 
-std::vector<int16_t> RenderSong(const std::vector<uint8_t>& song, const DlsBankSpec& bank, uint32_t frames) {
+std::vector<int16_t> RenderSong(const std::vector<uint8_t>& song, const DlsBankToWrite& bank,
+                                uint32_t frames) {
   std::vector<int16_t> out(static_cast<size_t>(frames) * 2);
   const std::unique_ptr<SoundDecoder> decoder = OpenSong(song, bank);
   if (decoder != nullptr) {

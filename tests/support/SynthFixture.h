@@ -24,23 +24,24 @@ constexpr uint16_t kSongTicksPerQuarter = 480;
 std::vector<int16_t> SineWave(uint32_t samples, uint32_t period, int16_t amplitude);
 
 // A region over every key that plays the wave looped whole, with the unity note and connections.
-DlsRegionSpec LoopedRegion(uint32_t wave, uint32_t waveSamples, uint16_t unityNote,
-                           std::vector<DlsConnectionSpec> connections = {});
+DlsRegionToWrite LoopedRegion(uint32_t wave, uint32_t waveSamples, uint16_t unityNote,
+                              std::vector<DlsConnectionToWrite> connections = {});
 
 // A bank of one instrument (program 0) whose region loops a 441 Hz sine (a period of 100 samples
 // at 44100 Hz) with unity note 69, and the connections.
-DlsBankSpec ToneBank(std::vector<DlsConnectionSpec> connections = {});
+DlsBankToWrite ToneBank(std::vector<DlsConnectionToWrite> connections = {});
 
 // The bank read from its bytes; a failing test when it does not read.
-std::shared_ptr<const DlsBank> ReadBank(const DlsBankSpec& spec);
+std::shared_ptr<const DlsBank> ReadBank(const DlsBankToWrite& written);
 
 // A one-track song (format 0, kSongTicksPerQuarter) of the track's events.
 std::vector<uint8_t> Song(const MidiTrackWriter& track);
 
 // The decoder of the song through the bank at kSynthTestRate; a failing test when it does not open.
-std::unique_ptr<SoundDecoder> OpenSong(const std::vector<uint8_t>& song, const DlsBankSpec& bank);
+std::unique_ptr<SoundDecoder> OpenSong(const std::vector<uint8_t>& song, const DlsBankToWrite& bank);
 // The song's first frames (stereo, interleaved) through the bank.
-std::vector<int16_t> RenderSong(const std::vector<uint8_t>& song, const DlsBankSpec& bank, uint32_t frames);
+std::vector<int16_t> RenderSong(const std::vector<uint8_t>& song, const DlsBankToWrite& bank,
+                                uint32_t frames);
 
 // One side (0 left, 1 right) of stereo frames, from frame first for count frames.
 std::vector<int16_t> SideOf(const std::vector<int16_t>& stereo, int side, size_t first, size_t count);

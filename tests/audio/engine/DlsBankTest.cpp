@@ -14,9 +14,9 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-DlsConnectionSpec Wire(uint16_t source, uint16_t control, uint16_t destination, int32_t scale,
-                       uint16_t transform = 0) {
-  return DlsConnectionSpec{source, control, destination, transform, scale};
+DlsConnectionToWrite Wire(uint16_t source, uint16_t control, uint16_t destination, int32_t scale,
+                          uint16_t transform = 0) {
+  return DlsConnectionToWrite{source, control, destination, transform, scale};
 }
 
 int32_t Units(double value) { return static_cast<int32_t>(std::lround(value * dls::kScaleOne)); }
@@ -24,15 +24,15 @@ int32_t Units(double value) { return static_cast<int32_t>(std::lround(value * dl
 // A bank of two instruments: a melodic one in bank 1/2 whose two regions split the keyboard
 // and the velocities (the upper one plays an 8-bit wave from the second pool entry), and a drum
 // kit.
-DlsBankSpec TwoInstrumentBank() {
-  DlsBankSpec bank;
-  bank.waves.push_back(DlsWaveSpec{SineWave(200, 100, 1000), 22050, 16});
-  bank.waves.push_back(DlsWaveSpec{{-32768, -256, 0, 256, 32512}, 8000, 8});
-  DlsInstrumentSpec melodic;
+DlsBankToWrite TwoInstrumentBank() {
+  DlsBankToWrite bank;
+  bank.waves.push_back(DlsWaveToWrite{SineWave(200, 100, 1000), 22050, 16});
+  bank.waves.push_back(DlsWaveToWrite{{-32768, -256, 0, 256, 32512}, 8000, 8});
+  DlsInstrumentToWrite melodic;
   melodic.bankMsb = 1;
   melodic.bankLsb = 2;
   melodic.program = 5;
-  DlsRegionSpec low;
+  DlsRegionToWrite low;
   low.keyHigh = 59;
   low.unityNote = 57;
   low.fineTuneCents = -12;
@@ -40,15 +40,15 @@ DlsBankSpec TwoInstrumentBank() {
   low.loops = true;
   low.loopStart = 100;
   low.loopLength = 100;
-  DlsRegionSpec high;
+  DlsRegionToWrite high;
   high.keyLow = 60;
   high.velocityLow = 64;
   high.wave = 1;
   high.unityNote = 72;
   melodic.regions = {low, high};
-  DlsInstrumentSpec kit;
+  DlsInstrumentToWrite kit;
   kit.drums = true;
-  DlsRegionSpec drum;
+  DlsRegionToWrite drum;
   drum.keyLow = drum.keyHigh = 36;
   drum.unityNote = 36;
   kit.regions = {drum};
@@ -70,25 +70,25 @@ size_t Find(const Bytes& bytes, const char* id) {
 void PutU32(Bytes& bytes, size_t at, uint32_t value) { std::memcpy(&bytes[at], &value, 4); }
 
 // The bank's bytes with a change made to them.
-Bytes Damaged(const DlsBankSpec& spec, const std::function<void(Bytes&)>& damage) {
-  Bytes bytes = EncodeDlsBank(spec);
+Bytes Damaged(const DlsBankToWrite& written, const std::function<void(Bytes&)>& damage) {
+  Bytes bytes = EncodeDlsBank(written);
   damage(bytes);
   return bytes;
 }
 
-DlsBankSpec Changed(const std::function<void(DlsBankSpec&)>& change) {
-  DlsBankSpec spec = ToneBank();
-  change(spec);
-  return spec;
+DlsBankToWrite Changed(const std::function<void(DlsBankToWrite&)>& change) {
+  DlsBankToWrite written = ToneBank();
+  change(written);
+  return written;
 }
 
 }  // namespace
 
 TEST(DlsBank, InstrumentsRegionsAndWavesAreRead) {
   for (const bool level2 : {false, true}) {
-    DlsBankSpec spec = TwoInstrumentBank();
-    spec.level2 = level2;
-    const std::shared_ptr<const DlsBank> bank = ReadBank(spec);
+    DlsBankToWrite written = TwoInstrumentBank();
+    written.level2 = level2;
+    const std::shared_ptr<const DlsBank> bank = ReadBank(written);
     ASSERT_NE(bank, nullptr);
     ASSERT_EQ(bank->GetInstruments().size(), 2u);
 
@@ -129,7 +129,7 @@ TEST(DlsBank, InstrumentsRegionsAndWavesAreRead) {
 }
 
 TEST(DlsBank, ConnectionBlocksGiveTheArticulationInNaturalUnits) {
-  const std::vector<DlsConnectionSpec> connections = {
+  const std::vector<DlsConnectionToWrite> connections = {
       Wire(dls::kSrcNone, dls::kSrcNone, dls::kDstEg1DelayTime, dls::TimecentsFromSeconds(0.01)),
       Wire(dls::kSrcNone, dls::kSrcNone, dls::kDstEg1AttackTime, dls::TimecentsFromSeconds(0.02)),
       Wire(dls::kSrcNone, dls::kSrcNone, dls::kDstEg1HoldTime, dls::TimecentsFromSeconds(0.03)),
@@ -152,9 +152,9 @@ TEST(DlsBank, ConnectionBlocksGiveTheArticulationInNaturalUnits) {
       Wire(0x500, dls::kSrcNone, dls::kDstPitch, Units(1200)),
   };
   for (const bool level2 : {false, true}) {
-    DlsBankSpec spec = ToneBank(connections);
-    spec.level2 = level2;
-    const std::shared_ptr<const DlsBank> bank = ReadBank(spec);
+    DlsBankToWrite written = ToneBank(connections);
+    written.level2 = level2;
+    const std::shared_ptr<const DlsBank> bank = ReadBank(written);
     ASSERT_NE(bank, nullptr);
     const DlsArticulation& a = bank->GetInstruments()[0].regions[0].articulation;
     EXPECT_NEAR(a.delaySeconds, 0.01, 1e-5);
@@ -180,14 +180,14 @@ TEST(DlsBank, ConnectionBlocksGiveTheArticulationInNaturalUnits) {
 }
 
 TEST(DlsBank, RegionsWithoutAnArticulationOfTheirOwnTakeTheInstrumentsOrTheDefaults) {
-  DlsBankSpec spec = ToneBank();
-  spec.instruments[0].connections = DlsEnvelopeConnections(0, 0, 1, 0.3);
-  spec.instruments[0].regions.push_back(LoopedRegion(0, 4400, 60, DlsEnvelopeConnections(0, 0, 1, 0.7)));
-  DlsInstrumentSpec plain;
+  DlsBankToWrite written = ToneBank();
+  written.instruments[0].connections = DlsEnvelopeConnections(0, 0, 1, 0.3);
+  written.instruments[0].regions.push_back(LoopedRegion(0, 4400, 60, DlsEnvelopeConnections(0, 0, 1, 0.7)));
+  DlsInstrumentToWrite plain;
   plain.program = 1;
   plain.regions.push_back(LoopedRegion(0, 4400, 60));
-  spec.instruments.push_back(plain);
-  const std::shared_ptr<const DlsBank> bank = ReadBank(spec);
+  written.instruments.push_back(plain);
+  const std::shared_ptr<const DlsBank> bank = ReadBank(written);
   ASSERT_NE(bank, nullptr);
   EXPECT_NEAR(bank->GetInstruments()[0].regions[0].articulation.releaseSeconds, 0.3, 1e-4);
   EXPECT_NEAR(bank->GetInstruments()[0].regions[1].articulation.releaseSeconds, 0.7, 1e-4);
@@ -200,7 +200,7 @@ TEST(DlsBank, RegionsWithoutAnArticulationOfTheirOwnTakeTheInstrumentsOrTheDefau
 }
 
 TEST(DlsBank, DamagedBanksAreRefusedWithALogLine) {
-  const DlsBankSpec good = ToneBank();
+  const DlsBankToWrite good = ToneBank();
   const Bytes goodBytes = EncodeDlsBank(good);
   struct Case {
     const char* name;
@@ -228,30 +228,31 @@ TEST(DlsBank, DamagedBanksAreRefusedWithALogLine) {
       {"more regions announced", Damaged(good, [](Bytes& b) { PutU32(b, Find(b, "insh") + 8, 2); }),
        AudioResult::kFileBad, "instrument 0: insh announces 2 regions, the instrument holds 1"},
       {"a region past the pool",
-       EncodeDlsBank(Changed([](DlsBankSpec& s) { s.instruments[0].regions[0].wave = 4; })),
+       EncodeDlsBank(Changed([](DlsBankToWrite& s) { s.instruments[0].regions[0].wave = 4; })),
        AudioResult::kFileBad, "instrument 0 region 0 points at pool entry 4 of 1"},
       {"a cue at no wave", Damaged(good, [](Bytes& b) { PutU32(b, Find(b, "ptbl") + 16, 6); }),
        AudioResult::kFileBad, "pool entry 0 points at no wave (offset 6)"},
       {"more cues than the table holds", Damaged(good, [](Bytes& b) { PutU32(b, Find(b, "ptbl") + 12, 9); }),
        AudioResult::kFileBad, "ptbl chunk is cut short or announces more cues"},
-      {"a wave without samples", EncodeDlsBank(Changed([](DlsBankSpec& s) {
+      {"a wave without samples", EncodeDlsBank(Changed([](DlsBankToWrite& s) {
          s.waves[0].samples.clear();
          s.instruments[0].regions[0].loops = false;
        })),
        AudioResult::kFileBad, "wave 0 has no samples"},
       {"a loop past the wave's end",
-       EncodeDlsBank(Changed([](DlsBankSpec& s) { s.instruments[0].regions[0].loopStart = 4000; })),
+       EncodeDlsBank(Changed([](DlsBankToWrite& s) { s.instruments[0].regions[0].loopStart = 4000; })),
        AudioResult::kFileBad, "instrument 0 region 0 loops 4000+4400 outside its wave of 4400 samples"},
       {"a loop of no length",
-       EncodeDlsBank(Changed([](DlsBankSpec& s) { s.instruments[0].regions[0].loopLength = 0; })),
+       EncodeDlsBank(Changed([](DlsBankToWrite& s) { s.instruments[0].regions[0].loopLength = 0; })),
        AudioResult::kFileBad, "loops 0+0 outside its wave"},
       {"keys past 127",
-       EncodeDlsBank(Changed([](DlsBankSpec& s) { s.instruments[0].regions[0].keyHigh = 200; })),
+       EncodeDlsBank(Changed([](DlsBankToWrite& s) { s.instruments[0].regions[0].keyHigh = 200; })),
        AudioResult::kFileBad, "instrument 0 region 0: keys 0-200"},
       {"a unity note past 127",
-       EncodeDlsBank(Changed([](DlsBankSpec& s) { s.instruments[0].regions[0].unityNote = 300; })),
+       EncodeDlsBank(Changed([](DlsBankToWrite& s) { s.instruments[0].regions[0].unityNote = 300; })),
        AudioResult::kFileBad, "unity note 300"},
-      {"a program past 127", EncodeDlsBank(Changed([](DlsBankSpec& s) { s.instruments[0].program = 128; })),
+      {"a program past 127",
+       EncodeDlsBank(Changed([](DlsBankToWrite& s) { s.instruments[0].program = 128; })),
        AudioResult::kFileBad, "program 128"},
       {"sample information cut short", Damaged(good, [](Bytes& b) { PutU32(b, Find(b, "wsmp") + 8, 400); }),
        AudioResult::kFileBad, "the wsmp chunk is cut short"},
@@ -265,7 +266,7 @@ TEST(DlsBank, DamagedBanksAreRefusedWithALogLine) {
        "wave 0: format 1, 2 channels of 16 bits"},
       {"an absurd rate", Damaged(good, [](Bytes& b) { PutU32(b, Find(b, "fmt ") + 12, 5); }),
        AudioResult::kFileBad, "wave 0: 5 Hz"},
-      {"no instruments", EncodeDlsBank(Changed([](DlsBankSpec& s) { s.instruments.clear(); })),
+      {"no instruments", EncodeDlsBank(Changed([](DlsBankToWrite& s) { s.instruments.clear(); })),
        AudioResult::kFileBad, "no instruments"},
   };
   for (const Case& test : cases) {

@@ -15,8 +15,8 @@ using Samples = std::vector<int16_t>;
 constexpr uint32_t kQuarter = kSongTicksPerQuarter;
 
 // A bank whose tone is a steady level, so that a note shows from its first frame on.
-DlsBankSpec SteadyBank() {
-  DlsBankSpec bank = ToneBank();
+DlsBankToWrite SteadyBank() {
+  DlsBankToWrite bank = ToneBank();
   bank.waves[0].samples.assign(4400, 16000);
   return bank;
 }

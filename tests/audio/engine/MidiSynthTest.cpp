@@ -20,13 +20,13 @@ constexpr uint32_t kHalfSecond = kSynthTestRate / 2;
 Samples Left(const Samples& stereo, size_t first, size_t count) { return SideOf(stereo, 0, first, count); }
 
 // The pitch heard in the first half second of the song through the bank.
-double PitchOf(const MidiTrackWriter& track, const DlsBankSpec& bank) {
+double PitchOf(const MidiTrackWriter& track, const DlsBankToWrite& bank) {
   return FrequencyOf(Left(RenderSong(Song(track), bank, kHalfSecond), 0, kHalfSecond), kSynthTestRate);
 }
 
 // Adds a wave of a sine tone at 44100 Hz with period samples per cycle; its index.
-uint32_t AddTone(DlsBankSpec& bank, uint32_t period) {
-  bank.waves.push_back(DlsWaveSpec{SineWave(4400, period, 16000), 44100, 16});
+uint32_t AddTone(DlsBankToWrite& bank, uint32_t period) {
+  bank.waves.push_back(DlsWaveToWrite{SineWave(4400, period, 16000), 44100, 16});
   return static_cast<uint32_t>(bank.waves.size() - 1);
 }
 
@@ -55,7 +55,7 @@ TEST(MidiSynth, ANoteSoundsAtThePitchOfItsKeyAgainstTheUnityNote) {
       {69, 0, 57, 220.5}, {69, 100, 69, 467.22}, {69, -1200, 93, 882},
   };
   for (const Case& test : cases) {
-    DlsBankSpec bank = ToneBank();
+    DlsBankToWrite bank = ToneBank();
     bank.instruments[0].regions[0].unityNote = test.unityNote;
     bank.instruments[0].regions[0].fineTuneCents = test.fineTune;
     EXPECT_NEAR(PitchOf(OneNote(0, test.key), bank), test.hertz, 0.5)
@@ -126,14 +126,14 @@ TEST(MidiSynth, PanPlacesTheNoteBetweenTheSides) {
     EXPECT_NEAR(PeakOf(SideOf(stereo, 1, 0, 4800)) / full, test.right, 0.01) << "pan " << int(test.pan);
   }
   // The region's own pan adds to the channel's.
-  const DlsBankSpec leftBank = ToneBank({DlsPanConnection(-1)});
+  const DlsBankToWrite leftBank = ToneBank({DlsPanConnection(-1)});
   const Samples stereo = RenderSong(Song(OneNote(0, 69, 127)), leftBank, 4800);
   EXPECT_EQ(PeakOf(SideOf(stereo, 1, 0, 4800)), 0);
 }
 
 TEST(MidiSynth, ANoteDecaysAfterItsNoteOffOverTheReleaseTime) {
   // A steady wave, so that each frame shows the envelope.
-  DlsBankSpec bank = ToneBank(DlsEnvelopeConnections(0, 0, 1, 0.1));
+  DlsBankToWrite bank = ToneBank(DlsEnvelopeConnections(0, 0, 1, 0.1));
   bank.waves[0].samples.assign(4400, 16000);
   MidiTrackWriter track;
   track.Note(0, 0, 69, 127, kQuarter).End(2 * kQuarter);  // off at half a second
@@ -148,7 +148,7 @@ TEST(MidiSynth, ANoteDecaysAfterItsNoteOffOverTheReleaseTime) {
 }
 
 TEST(MidiSynth, TheSustainPedalHoldsNotesUntilItIsLifted) {
-  const DlsBankSpec bank = ToneBank(DlsEnvelopeConnections(0, 0, 1, 0.01));
+  const DlsBankToWrite bank = ToneBank(DlsEnvelopeConnections(0, 0, 1, 0.01));
   MidiTrackWriter track;
   track.Controller(0, 0, 64, 127)
       .Note(0, 0, 69, 127, kQuarter / 2)
@@ -177,10 +177,10 @@ TEST(MidiSynth, TheModulationWheelAddsVibrato) {
 }
 
 TEST(MidiSynth, ChannelTenPlaysTheDrumKit) {
-  DlsBankSpec bank = ToneBank();
-  DlsInstrumentSpec kit;
+  DlsBankToWrite bank = ToneBank();
+  DlsInstrumentToWrite kit;
   kit.drums = true;
-  DlsRegionSpec drum = LoopedRegion(AddTone(bank, 50), 4400, 36);  // 882 Hz at key 36
+  DlsRegionToWrite drum = LoopedRegion(AddTone(bank, 50), 4400, 36);  // 882 Hz at key 36
   drum.keyLow = drum.keyHigh = 36;
   kit.regions.push_back(drum);
   bank.instruments.push_back(kit);
@@ -200,12 +200,12 @@ TEST(MidiSynth, ChannelTenPlaysTheDrumKit) {
 }
 
 TEST(MidiSynth, ProgramsComeFromTheSelectedBankOrFallBackToBankZero) {
-  DlsBankSpec bank = ToneBank();
-  DlsInstrumentSpec variation;
+  DlsBankToWrite bank = ToneBank();
+  DlsInstrumentToWrite variation;
   variation.bankMsb = 8;
   variation.program = 1;
   variation.regions.push_back(LoopedRegion(AddTone(bank, 50), 4400, 69));  // 882 Hz
-  DlsInstrumentSpec plain;
+  DlsInstrumentToWrite plain;
   plain.program = 1;
   plain.regions.push_back(LoopedRegion(AddTone(bank, 25), 4400, 69));  // 1764 Hz
   bank.instruments.push_back(variation);
@@ -285,7 +285,7 @@ TEST(MidiSynth, BeyondItsVoiceLimitReleasedVoicesGoFirstThenTheQuietest) {
 }
 
 TEST(MidiSynth, WavesThatDoNotLoopEndTheirNotes) {
-  DlsBankSpec bank = ToneBank();
+  DlsBankToWrite bank = ToneBank();
   bank.instruments[0].regions[0].loops = false;  // 4400 samples at 44100 Hz: a tenth of a second
   MidiSynth synth(ReadBank(bank), kSynthTestRate);
   std::vector<float> mix(2 * 4800);
