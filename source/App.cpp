@@ -21,8 +21,10 @@ namespace {
 
 constexpr float kFrameRateLimit = 60;
 constexpr char kSettingsFile[] = "save.dat";
-// Made by the build's WAV writer (tools/), beside the program.
-constexpr char kMusic[] = "audio/music.wav";
+// A MIDI tune and the DLS bank it plays through, made by the build's tools (tools/) beside the
+// program.
+constexpr char kMusic[] = "audio/music.mid";
+constexpr char kMusicBank[] = "audio/music.dls";
 
 constexpr const char* kFontFiles[BaseApp::kFontCount] = {
     "interface/font_normal.mvfont", "interface/font_large.mvfont", "interface/font_title.mvfont",
@@ -98,6 +100,7 @@ bool App::Init() {
   m_chat.Build(GetEntityRoot());
   AddOptionsButton();
   StartFadeIn(GetEntityRoot(), true, kFadeInMs, 0);
+  GetAudioManager()->SetMidiSoundBank(kMusicBank);
   GetAudioManager()->StartSound(kMusic, true, true, true, false);
   FetchProductList(&m_iap);
   return true;

@@ -17,7 +17,8 @@ class Entity;
 // The sample game application: the least that a game built on the framework does. It keeps its
 // settings in "save.dat" in the save folder, binds the framework's three settings to them,
 // limits the frame rate, installs the crash reporter, runs the advertising and purchase services,
-// loops its music, and builds its screen with the GUI construction kit, fading in:
+// loops its music (a MIDI tune through its own DLS bank), and builds its screen with the GUI construction
+// kit, fading in:
 // - in the centre, a panel with the framework's images whole, scaled, turning and animated, and
 //   text in each of its four fonts with colour codes, a shadow, a wave and a wrapped paragraph;
 // - on the left, a text field (Enter takes focus, Enter again adds the line to the text box below

@@ -14,6 +14,7 @@ namespace {
 constexpr uint32_t kDspBufferFrames = 1024;
 constexpr int32_t kDspBufferCount = 10;
 constexpr int32_t kFallbackRate = 48000;
+constexpr uint32_t kSoundMode = kSoundLoopNormal | kSoundLowMemory;
 
 }  // namespace
 
@@ -153,15 +154,15 @@ void AudioManagerFMOD::CacheSound(const std::string& fileName, bool loop, bool i
   Sound* sound = nullptr;
   AudioResult result;
   if (ToLowerText(FileExtensionOf(name)) == "mid") {
-    const std::string soundBank =
-        m_midiSoundBank.empty() ? std::string() : GetAppBaseDirectory() + m_midiSoundBank;
-    LogMessage("Loading %s", soundBank.c_str());
+    // Without a named bank the engine plays through the system's own.
+    info.dlsName = m_midiSoundBank.empty() ? std::string() : GetAppBaseDirectory() + m_midiSoundBank;
+    LogMessage("Loading %s", info.dlsName.c_str());
     info.suggestedType = SoundType::kMidi;
-    result = m_system->CreateSound(path, kSoundLoopNormal, info, sound);
+    result = m_system->CreateSound(path, kSoundMode, info, sound);
   } else if (stream) {
-    result = m_system->CreateStream(path, kSoundLoopNormal, info, sound);
+    result = m_system->CreateStream(path, kSoundMode, info, sound);
   } else {
-    result = m_system->CreateSound(path, kSoundLoopNormal, info, sound);
+    result = m_system->CreateSound(path, kSoundMode, info, sound);
   }
   if (!ReportAudioError(result)) {
     LogMessage("Unable to load sound %s", path.c_str());

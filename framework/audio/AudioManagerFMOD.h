@@ -45,7 +45,9 @@ public:
                            bool stream) override;
   void StopChannel(ChannelHandle channel) override;
   // Music is always streamed while stream music is set. A file that does not load is logged and
-  // not cached, so that a later request tries again. MIDI files do not play.
+  // not cached, so that a later request tries again. Sounds are made in low-memory mode; files
+  // ending in "mid" play through the MIDI sound bank under the base path ("Loading <bank path>"
+  // is logged), or through the system's General MIDI bank when none is set.
   void CacheSound(const std::string& fileName, bool loop, bool isMusic, bool addBasePath,
                   bool stream) override;
   void EnableMusic(bool on) override;

@@ -16,6 +16,10 @@ std::string GetExecutableDirectory();
 // The base path of data files: the executable's folder.
 std::string GetAppBaseDirectory();
 
+// The system's General MIDI sound bank (Windows: "<system folder>\drivers\gm.dls"), whether or
+// not the file is there; an empty text where the system keeps none.
+std::string GetSystemMidiSoundBankPath();
+
 // Creates one folder (not its parents); false for an empty path, an existing folder or failure.
 bool MakeDirectory(const std::string& path);
 

@@ -9,9 +9,11 @@
 #include "app/GameServices.h"
 #include "audio/AudioManagerFMOD.h"
 #include "audio/engine/WavFile.h"
+#include "file/FileFunctions.h"
 #include "platform/FileSystem.h"
 #include "support/FixtureFile.h"
 #include "support/LogCapture.h"
+#include "support/SynthFixture.h"
 
 namespace {
 
@@ -198,14 +200,44 @@ TEST_F(AudioManagerTest, ASoundThatFailedToLoadIsTriedAgain) {
   EXPECT_FALSE(Play(path).IsNone());
 }
 
-TEST_F(AudioManagerTest, MidiMusicIsRefusedCleanly) {
+TEST_F(AudioManagerTest, MidiMusicPlaysThroughTheBankNamedUnderTheBasePath) {
   LogCapture log;
-  const FixtureFile midi(FixturePath("song.mid"), std::string("MThd\0\0\0\6", 8));
-  audio.SetMidiSoundBank("bank.dls");
-  EXPECT_TRUE(Play(midi.Path(), true, true).IsNone());
-  EXPECT_TRUE(log.Contains("Loading " + GetAppBaseDirectory() + "bank.dls"));
-  EXPECT_TRUE(log.Contains("Audio error! (3) Unsupported file or audio format."));
-  EXPECT_EQ(audio.FindCachedSound(midi.Path()), nullptr);
+  MidiTrackWriter track;
+  track.Note(0, 0, 69, 100, kSongTicksPerQuarter);
+  const FixtureFile midi(FixturePath("song.mid"), Song(track));
+  audio.SetMidiSoundBank("audio/test_bank.dls");
+  const ChannelHandle channel = Play(midi.Path(), true, true);
+  ASSERT_FALSE(channel.IsNone());
+  EXPECT_TRUE(log.Contains("Loading " + GetAppBaseDirectory() + "audio/test_bank.dls"));
+  const AudioManagerFMOD::SoundCacheEntry* entry = audio.FindCachedSound(midi.Path());
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->sound->GetMode(),
+            static_cast<uint32_t>(kSoundLoopNormal | kSoundLowMemory | kSoundCreateStream));
+  // The bank's tone: 441 Hz at key 69.
+  EXPECT_NEAR(FrequencyOf(SideOf(Mix(4800), 0, 0, 4800), kSynthTestRate), 441, 1);
+}
+
+TEST_F(AudioManagerTest, MidiMusicWithoutItsBankIsLoggedAndNotCached) {
+  MidiTrackWriter track;
+  track.Note(0, 0, 69, 100, kSongTicksPerQuarter);
+  const FixtureFile midi(FixturePath("song.mid"), Song(track));
+  {
+    LogCapture log;
+    audio.SetMidiSoundBank("audio/absent.dls");
+    EXPECT_TRUE(Play(midi.Path(), true, true).IsNone());
+    EXPECT_TRUE(log.Contains("MIDI sound bank " + GetAppBaseDirectory() + "audio/absent.dls not found"));
+    EXPECT_TRUE(log.Contains("Audio error! (1) File not found."));
+    EXPECT_EQ(audio.FindCachedSound(midi.Path()), nullptr);
+  }
+  // Without a bank named, the system's own: none on some systems.
+  const std::string systemBank = GetSystemMidiSoundBankPath();
+  if (systemBank.empty() || !FileExists(systemBank)) {
+    LogCapture log;
+    audio.SetMidiSoundBank("");
+    EXPECT_TRUE(Play(midi.Path(), true, true).IsNone());
+    EXPECT_TRUE(log.Contains("Loading "));
+    EXPECT_TRUE(log.Contains(systemBank.empty() ? "no DLS bank is named" : systemBank + " not found"));
+  }
 }
 
 TEST_F(AudioManagerTest, MusicRequestedWhileMusicIsOffStartsWhenItIsTurnedOn) {

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "runtime/LogMessage.h"
+#include "audio/engine/MidiFile.h"
 #include "audio/engine/NoSoundOutput.h"
 #include "file/FileSourceList.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
@@ -112,6 +115,7 @@ AudioResult AudioSystem::Release() {
   m_initialized = false;
   m_mixer.Reset(0, m_format.sampleRate);
   m_sounds.clear();
+  m_midiBanks.clear();
   return AudioResult::kOk;
 }
 
@@ -123,6 +127,9 @@ AudioResult AudioSystem::GetMemoryStats(int64_t& currentBytes, int64_t& peakByte
   });
   for (const std::unique_ptr<Sound>& sound : m_sounds) {
     bytes += sound->GetMemoryBytes();
+  }
+  for (const LoadedBank& loaded : m_midiBanks) {
+    bytes += loaded.bank->GetMemoryBytes();
   }
   currentBytes = static_cast<int64_t>(bytes);
   m_peakBytes = std::max(m_peakBytes, currentBytes);
@@ -141,13 +148,62 @@ AudioResult AudioSystem::CreateSound(const std::string& path, uint32_t mode, con
   if (bytes == nullptr) {
     return AudioResult::kFileNotFound;
   }
+  CreateSoundInfo prepared = info;
+  if (info.suggestedType == SoundType::kMidi || IsMidiFile(bytes.get(), static_cast<size_t>(size))) {
+    const AudioResult result = PrepareMidi(prepared);
+    if (result != AudioResult::kOk) {
+      return result;
+    }
+    // Rendered while it plays: a whole song would take minutes of samples.
+    mode |= kSoundCreateStream;
+  }
   std::unique_ptr<Sound> made;
-  const AudioResult result = Sound::Create(std::move(bytes), static_cast<size_t>(size), mode, info, made);
+  const AudioResult result = Sound::Create(std::move(bytes), static_cast<size_t>(size), mode, prepared, made);
   if (result == AudioResult::kOk) {
     sound = made.get();
     m_sounds.push_back(std::move(made));
+  } else {
+    DropUnusedBanks();
   }
   return result;
+}
+
+AudioResult AudioSystem::PrepareMidi(CreateSoundInfo& info) {
+  info.midiRate = m_format.sampleRate;
+  if (info.dlsBank != nullptr) {
+    return AudioResult::kOk;
+  }
+  const std::string path = info.dlsName.empty() ? GetSystemMidiSoundBankPath() : info.dlsName;
+  if (path.empty()) {
+    LogMessage("MIDI sound refused: no DLS bank is named and the system keeps none");
+    return AudioResult::kFileNotFound;
+  }
+  for (const LoadedBank& loaded : m_midiBanks) {
+    if (loaded.path == path) {
+      info.dlsBank = loaded.bank;
+      return AudioResult::kOk;
+    }
+  }
+  int32_t size = 0;
+  const std::unique_ptr<uint8_t[]> bytes = LoadWholeFile(FileSourceList::Instance(), path, size, false, true);
+  if (bytes == nullptr) {
+    LogMessage("MIDI sound bank %s not found", path.c_str());
+    return AudioResult::kFileNotFound;
+  }
+  const AudioResult result = DlsBank::Read(bytes.get(), static_cast<size_t>(size), info.dlsBank);
+  if (result != AudioResult::kOk) {
+    LogMessage("MIDI sound bank %s does not load", path.c_str());
+    return result;
+  }
+  m_midiBanks.push_back(LoadedBank{path, info.dlsBank});
+  return AudioResult::kOk;
+}
+
+void AudioSystem::DropUnusedBanks() {
+  // A bank that only this list holds plays for no sound.
+  m_midiBanks.erase(std::remove_if(m_midiBanks.begin(), m_midiBanks.end(),
+                                   [](const LoadedBank& loaded) { return loaded.bank.use_count() == 1; }),
+                    m_midiBanks.end());
 }
 
 AudioResult AudioSystem::CreateStream(const std::string& path, uint32_t mode, const CreateSoundInfo& info,
@@ -170,6 +226,7 @@ AudioResult AudioSystem::ReleaseSound(Sound* sound) {
   });
   m_sounds.erase(std::find_if(m_sounds.begin(), m_sounds.end(),
                               [sound](const std::unique_ptr<Sound>& owned) { return owned.get() == sound; }));
+  DropUnusedBanks();
   return AudioResult::kOk;
 }
 

@@ -10,6 +10,7 @@
 #include "audio/engine/AudioResult.h"
 #include "audio/engine/AudioTypes.h"
 #include "audio/engine/ChannelHandle.h"
+#include "audio/engine/DlsBank.h"
 #include "audio/engine/Mixer.h"
 #include "audio/engine/Sound.h"
 
@@ -59,7 +60,10 @@ public:
   AudioResult GetMemoryStats(int64_t& currentBytes, int64_t& peakBytes);
 
   // A sound from the file (through the file layer: file sources first, MVPACK unpacked), of the
-  // mode's SoundMode bits. The system owns it until ReleaseSound or Release.
+  // mode's SoundMode bits. The system owns it until ReleaseSound or Release. MIDI files are
+  // streams, rendered at the mix rate through the DLS bank of info (read through the file layer
+  // too, once while sounds use it; the system's General MIDI bank when info names none): a bank
+  // that is missing (kFileNotFound) or damaged fails the sound with a log line naming it.
   AudioResult CreateSound(const std::string& path, uint32_t mode, const CreateSoundInfo& info, Sound*& sound);
   // CreateSound with kSoundCreateStream.
   AudioResult CreateStream(const std::string& path, uint32_t mode, const CreateSoundInfo& info,
@@ -89,6 +93,10 @@ private:
   // The output of the chosen type, made when first needed.
   AudioOutput& Output();
   bool OwnsSound(const Sound* sound) const;
+  // Gives a MIDI sound's info its bank and the mix rate.
+  AudioResult PrepareMidi(CreateSoundInfo& info);
+  // Forgets the banks that no sound plays through any more.
+  void DropUnusedBanks();
   template <typename Call>
   AudioResult Locked(Call call) {
     std::lock_guard<std::mutex> guard(m_lock);
@@ -101,6 +109,11 @@ private:
   OutputFormat m_format;
   bool m_initialized = false;
   std::vector<std::unique_ptr<Sound>> m_sounds;
+  struct LoadedBank {
+    std::string path;
+    std::shared_ptr<const DlsBank> bank;
+  };
+  std::vector<LoadedBank> m_midiBanks;
   int64_t m_peakBytes = 0;
   // Guards the mixer (and the stream windows it decodes into) against the output's thread.
   std::mutex m_lock;

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
+
+class DlsBank;
 
 // The settings vocabulary of the audio engine. Where the audio manager passes a number on, the
 // number is kept as it is.
@@ -11,6 +15,9 @@ enum SoundMode : uint32_t {
   kSoundLoopNormal = 0x2,
   // Decoded while it plays, from the encoded file kept in memory, instead of decoded whole.
   kSoundCreateStream = 0x80,
+  // Asks the engine to keep as little as it can beside the samples; it keeps nothing it could
+  // drop, so the bit is carried without effect.
+  kSoundLowMemory = 0x8000000,
 };
 
 enum class SpeakerMode : int32_t { kMono = 2, kStereo = 3 };
@@ -26,8 +33,19 @@ enum class SoundType : int32_t { kUnknown = 0, kMidi = 7 };
 
 // What a caller may add when it makes a sound.
 struct CreateSoundInfo {
-  // The format the file is expected to have; kUnknown lets the bytes tell (WAV, Ogg Vorbis).
+  CreateSoundInfo() = default;
+  // A suggested type alone, which stands for the info where nothing else is added.
+  CreateSoundInfo(SoundType type) : suggestedType(type) {}
+
+  // The format the file is expected to have; kUnknown lets the bytes tell (WAV, Ogg Vorbis,
+  // MIDI).
   SoundType suggestedType = SoundType::kUnknown;
+  // MIDI: the DLS bank's file; empty for the system's General MIDI bank.
+  std::string dlsName;
+  // MIDI: the bank read, and the rate the song is rendered at. AudioSystem::CreateSound reads
+  // dlsName into the bank when none is given and renders at its mix rate.
+  std::shared_ptr<const DlsBank> dlsBank;
+  int32_t midiRate = 48000;
 };
 
 // What an output plays: 16-bit signed samples, interleaved.

@@ -27,7 +27,7 @@ Sound::Sound(uint32_t mode, const SoundDecoder& decoder)
 AudioResult Sound::Create(std::unique_ptr<uint8_t[]> bytes, size_t size, uint32_t mode,
                           const CreateSoundInfo& info, std::unique_ptr<Sound>& sound) {
   std::unique_ptr<SoundDecoder> decoder;
-  AudioResult result = OpenSoundDecoder(bytes.get(), size, info.suggestedType, decoder);
+  AudioResult result = OpenSoundDecoder(bytes.get(), size, info, decoder);
   if (result != AudioResult::kOk) {
     return result;
   }

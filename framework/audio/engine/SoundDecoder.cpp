@@ -1,22 +1,15 @@
 #include "audio/engine/SoundDecoder.h"
 
-#include <cstring>
-
+#include "audio/engine/MidiDecoder.h"
+#include "audio/engine/MidiFile.h"
 #include "audio/engine/VorbisDecoder.h"
 #include "audio/engine/WavFile.h"
 #include "runtime/LogMessage.h"
 
-namespace {
-
-bool IsMidiFile(const uint8_t* data, size_t size) { return size >= 4 && std::memcmp(data, "MThd", 4) == 0; }
-
-}  // namespace
-
-AudioResult OpenSoundDecoder(const uint8_t* data, size_t size, SoundType suggestedType,
+AudioResult OpenSoundDecoder(const uint8_t* data, size_t size, const CreateSoundInfo& info,
                              std::unique_ptr<SoundDecoder>& decoder) {
-  if (suggestedType == SoundType::kMidi || IsMidiFile(data, size)) {
-    LogMessage("MIDI files are not played");
-    return AudioResult::kFormat;
+  if (info.suggestedType == SoundType::kMidi || IsMidiFile(data, size)) {
+    return OpenMidiDecoder(data, size, info.dlsBank, info.midiRate, decoder);
   }
   if (IsWavFile(data, size)) {
     return OpenWavDecoder(data, size, decoder);

@@ -38,8 +38,8 @@ protected:
   uint32_t m_lengthFrames = 0;
 };
 
-// A decoder for the bytes, chosen by their content: WAV or Ogg Vorbis. MIDI (by the bytes or the
-// suggested type) and anything else give kFormat; a damaged header gives kFileBad with a log
-// line that names the fault.
-AudioResult OpenSoundDecoder(const uint8_t* data, size_t size, SoundType suggestedType,
+// A decoder for the bytes, chosen by their content: WAV, Ogg Vorbis, or MIDI (by the bytes or
+// the suggested type) through the info's bank at its rate. Anything else gives kFormat; a
+// damaged header gives kFileBad with a log line that names the fault.
+AudioResult OpenSoundDecoder(const uint8_t* data, size_t size, const CreateSoundInfo& info,
                              std::unique_ptr<SoundDecoder>& decoder);

@@ -30,6 +30,9 @@ std::string GetExecutableDirectory() {
   return full.substr(0, full.rfind('/') + 1);
 }
 
+// The host keeps no General MIDI bank.
+std::string GetSystemMidiSoundBankPath() { return std::string(); }
+
 bool MakeDirectory(const std::string& path) { return !path.empty() && mkdir(path.c_str(), 0755) == 0; }
 
 bool MoveFileReplacing(const std::string& source, const std::string& target) {

@@ -33,6 +33,15 @@ std::string GetExecutableDirectory() {
   }
 }
 
+std::string GetSystemMidiSoundBankPath() {
+  char folder[MAX_PATH] = {};
+  const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) {
+    return std::string();
+  }
+  return std::string(folder, length) + "\\drivers\\gm.dls";
+}
+
 bool MakeDirectory(const std::string& path) {
   if (path.empty()) {
     return false;

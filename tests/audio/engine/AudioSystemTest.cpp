@@ -8,9 +8,11 @@
 
 #include "audio/engine/AudioSystem.h"
 #include "audio/engine/WavFile.h"
+#include "file/FileFunctions.h"
 #include "platform/FileSystem.h"
 #include "support/FixtureFile.h"
 #include "support/LogCapture.h"
+#include "support/SynthFixture.h"
 
 namespace {
 
@@ -39,10 +41,23 @@ protected:
   }
 
   std::string WriteWav(const Samples& samples, int32_t channels = 1, int32_t rate = kRate) {
-    const std::string path = FixturePath("sound" + std::to_string(m_files.size()) + ".wav");
     const uint32_t frames = static_cast<uint32_t>(samples.size() / channels);
-    m_files.push_back(std::make_unique<FixtureFile>(path, EncodeWav(samples.data(), frames, channels, rate)));
+    return WriteFile(".wav", EncodeWav(samples.data(), frames, channels, rate));
+  }
+
+  std::string WriteFile(const std::string& extension, const std::vector<uint8_t>& bytes) {
+    const std::string path = FixturePath("sound" + std::to_string(m_files.size()) + extension);
+    m_files.push_back(std::make_unique<FixtureFile>(path, bytes));
     return path;
+  }
+
+  // A MIDI sound of the song through the bank in a file.
+  Sound* MakeMidiSound(const std::vector<uint8_t>& song, const std::string& bankPath, uint32_t mode) {
+    CreateSoundInfo info;
+    info.dlsName = bankPath;
+    Sound* sound = nullptr;
+    EXPECT_EQ(system.CreateSound(WriteFile(".mid", song), mode, info, sound), AudioResult::kOk);
+    return sound;
   }
 
   Sound* MakeSound(const Samples& samples, uint32_t mode = 0, int32_t channels = 1, int32_t rate = kRate) {
@@ -114,7 +129,6 @@ TEST(AudioSystem, SettingsBelongBeforeInitAndSoundsAfterIt) {
 }
 
 TEST_F(AudioSystemTest, FilesThatDoNotPlayGiveTheirResults) {
-  const FixtureFile midi(FixturePath("song.mid"), std::string("MThd\0\0\0\6", 8));
   const FixtureFile text(FixturePath("notes.txt"), std::string("not a sound"));
   const Samples samples = Constant(8, 1);
   const std::string wav = WriteWav(samples);
@@ -125,8 +139,7 @@ TEST_F(AudioSystemTest, FilesThatDoNotPlayGiveTheirResults) {
   };
   const Case cases[] = {
       {FixturePath("missing.wav"), SoundType::kUnknown, AudioResult::kFileNotFound},
-      {midi.Path(), SoundType::kUnknown, AudioResult::kFormat},
-      {wav, SoundType::kMidi, AudioResult::kFormat},
+      {text.Path(), SoundType::kMidi, AudioResult::kFormat},
       {text.Path(), SoundType::kUnknown, AudioResult::kFormat},
   };
   for (const Case& test : cases) {
@@ -134,6 +147,7 @@ TEST_F(AudioSystemTest, FilesThatDoNotPlayGiveTheirResults) {
       Sound* sound = reinterpret_cast<Sound*>(1);
       CreateSoundInfo info;
       info.suggestedType = test.suggested;
+      info.dlsBank = ReadBank(ToneBank());
       EXPECT_EQ(system.CreateSound(test.path, mode, info, sound), test.result)
           << test.path << " mode " << mode;
       EXPECT_EQ(sound, nullptr);
@@ -405,4 +419,116 @@ TEST_F(AudioSystemTest, MemoryFollowsTheSounds) {
   EXPECT_EQ(system.ReleaseSound(sound), AudioResult::kInvalidParam) << "released already";
   ChannelHandle channel;
   EXPECT_EQ(system.PlaySound(sound, false, channel), AudioResult::kInvalidParam);
+}
+
+// A quarter of a second: a note of an eighth of a second, then silence.
+std::vector<uint8_t> ShortSong() {
+  MidiTrackWriter track;
+  track.Note(0, 0, 69, 100, kSongTicksPerQuarter / 4).End(kSongTicksPerQuarter / 2);
+  return Song(track);
+}
+
+TEST_F(AudioSystemTest, MidiSoundsAreStreamsRenderedThroughTheirBank) {
+  const std::string bank = WriteFile(".dls", EncodeDlsBank(ToneBank()));
+  Sound* sound = MakeMidiSound(ShortSong(), bank, kSoundLoopNormal);
+  ASSERT_NE(sound, nullptr);
+  EXPECT_TRUE(sound->IsStream());
+  EXPECT_EQ(sound->GetChannels(), 2);
+  EXPECT_EQ(sound->GetSampleRate(), kRate);
+  EXPECT_EQ(sound->GetLengthFrames(), 12000u);
+
+  // Looping, the song starts again at its end.
+  const ChannelHandle channel = Play(sound);
+  const Samples first = Mix(12000);
+  EXPECT_NEAR(FrequencyOf(SideOf(first, 0, 0, 6000), kRate), 441, 1);
+  EXPECT_EQ(PeakOf(SideOf(first, 0, 6000, 6000)), 0);
+  EXPECT_EQ(Mix(12000), first);
+  uint32_t milliseconds = 0;
+  Mix(3000);
+  system.GetPositionMs(channel, milliseconds);
+  EXPECT_EQ(milliseconds, 62u);
+
+  // Played once, it ends with the song.
+  system.SetLoopCount(channel, 0);
+  Mix(12000);
+  EXPECT_FALSE(IsPlaying(channel));
+}
+
+TEST_F(AudioSystemTest, AMidiChannelSeeksPausesAndTurnsLikeAnyOther) {
+  const std::string bank = WriteFile(".dls", EncodeDlsBank(ToneBank()));
+  MidiTrackWriter track;
+  track.Note(0, 0, 69, 100, kSongTicksPerQuarter)
+      .Note(kSongTicksPerQuarter, 0, 81, 100, kSongTicksPerQuarter);
+  Sound* sound = MakeMidiSound(Song(track), bank, 0);
+  ASSERT_NE(sound, nullptr);
+  const ChannelHandle channel = Play(sound);
+  const double loud = RmsOf(MixSide(4800, 0));
+  EXPECT_EQ(system.SetPositionMs(channel, 1000), AudioResult::kInvalidPosition);
+  EXPECT_EQ(system.SetPositionMs(channel, 500), AudioResult::kOk);
+  EXPECT_NEAR(FrequencyOf(MixSide(4800, 0), kRate), 882, 1) << "the second note, from its start";
+  uint32_t milliseconds = 0;
+  system.GetPositionMs(channel, milliseconds);
+  EXPECT_EQ(milliseconds, 600u);
+  system.SetPaused(channel, true);
+  EXPECT_EQ(PeakOf(MixSide(4800, 0)), 0);
+  system.SetPaused(channel, false);
+  system.SetVolume(channel, 0.5f);
+  EXPECT_NEAR(RmsOf(MixSide(4800, 0)) / loud, 0.5, 0.02);
+  system.SetPan(channel, 1);
+  EXPECT_EQ(PeakOf(MixSide(4800, 0)), 0);
+  system.SetFrequency(channel, 2 * kRate);
+  system.SetPan(channel, 0);
+  EXPECT_NEAR(FrequencyOf(MixSide(4800, 0), kRate), 1764, 2) << "twice as fast, an octave up";
+}
+
+TEST_F(AudioSystemTest, AMidiSoundFailsWhenItsBankIsMissingOrDamaged) {
+  const std::string damaged = WriteFile(".dls", {'R', 'I', 'F', 'F', 9, 0, 0, 0, 'D', 'L', 'S', ' '});
+  const std::string song = WriteFile(".mid", ShortSong());
+  struct Case {
+    std::string bank;
+    AudioResult result;
+    std::string logged;
+  };
+  std::vector<Case> cases = {
+      {FixturePath("absent.dls"), AudioResult::kFileNotFound,
+       "MIDI sound bank " + FixturePath("absent.dls") + " not found"},
+      {damaged, AudioResult::kFileBad, "MIDI sound bank " + damaged + " does not load"},
+  };
+  const std::string systemBank = GetSystemMidiSoundBankPath();
+  if (systemBank.empty()) {
+    cases.push_back({"", AudioResult::kFileNotFound, "no DLS bank is named and the system keeps none"});
+  } else if (!FileExists(systemBank)) {
+    cases.push_back({"", AudioResult::kFileNotFound, "MIDI sound bank " + systemBank + " not found"});
+  }
+  for (const Case& test : cases) {
+    LogCapture log;
+    CreateSoundInfo info;
+    info.dlsName = test.bank;
+    Sound* sound = reinterpret_cast<Sound*>(1);
+    EXPECT_EQ(system.CreateSound(song, kSoundLoopNormal, info, sound), test.result) << test.bank;
+    EXPECT_EQ(sound, nullptr);
+    EXPECT_TRUE(log.Contains(test.logged))
+        << test.bank << ": " << (log.Lines().empty() ? "" : log.Lines()[0]);
+  }
+}
+
+TEST_F(AudioSystemTest, MidiSoundsShareTheirBankWhileTheyLast) {
+  const std::string bank = WriteFile(".dls", EncodeDlsBank(ToneBank()));
+  int64_t before = 0;
+  int64_t peak = 0;
+  system.GetMemoryStats(before, peak);
+  Sound* first = MakeMidiSound(ShortSong(), bank, 0);
+  int64_t one = 0;
+  system.GetMemoryStats(one, peak);
+  Sound* second = MakeMidiSound(ShortSong(), bank, 0);
+  int64_t two = 0;
+  system.GetMemoryStats(two, peak);
+  const int64_t bankBytes = static_cast<int64_t>(ReadBank(ToneBank())->GetMemoryBytes());
+  EXPECT_GT(one - before, bankBytes);
+  EXPECT_LT(two - one, one - before - bankBytes / 2) << "the second sound reads no bank of its own";
+  system.ReleaseSound(first);
+  system.ReleaseSound(second);
+  int64_t after = 0;
+  system.GetMemoryStats(after, peak);
+  EXPECT_EQ(after, before) << "the bank goes with its last sound";
 }

@@ -162,6 +162,7 @@ TEST(
   ExpectScene(ClientPixels(window));
   const std::string log = saveFolder + "log.txt";
   EXPECT_TRUE(FileComesToHold(log, "Gamepad provider DirectX initialized.", kStartTimeoutMs));
+  EXPECT_TRUE(FileComesToHold(log, "audio/music.dls", kStartTimeoutMs)) << "the music's bank is loaded";
   Click(window, kButtonLeft + kButtonWidth / 2, kButtonTop + kButtonHeight / 2);
   EXPECT_TRUE(FileComesToHold(log, "Button \"Click (P)\" selected", kStartTimeoutMs));
   PostMessageA(window, WM_KEYDOWN, VK_LEFT, 0);
@@ -222,6 +223,7 @@ TEST(
   DWORD exitCode = 1;
   EXPECT_TRUE(program.CloseAndWait(window, kExitTimeoutMs, exitCode));
   EXPECT_EQ(exitCode, 0u);
+  EXPECT_FALSE(FileComesToHold(log, "Unable to load sound", 100)) << "the MIDI music and the click play";
 
   VariantDB after;
   ASSERT_TRUE(after.LoadFile(saveFolder + "save.dat", nullptr));
