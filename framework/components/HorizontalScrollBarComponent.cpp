@@ -12,7 +12,8 @@
 
 namespace {
 
-// Gap kept from the screen's bottom edge by a bar that would fall off it (768-high layout).
+// Gap kept from the screen's bottom edge by a bar that would fall off it (768-high layout); the
+// bar's own height is not scaled.
 constexpr float kScreenEdgeGap = 6;
 
 bool IsRenderDisabled(Entity* bar) {
@@ -46,7 +47,7 @@ void HorizontalScrollBarComponent::Render(VariantList* list) {
   const Vec2 corner = (*list)[0].GetVec2() + *m_parentPosition;
   float y = corner.y + m_parentSize->y - height;
   if (y >= GetScreenHeightF()) {
-    y -= ScaleYFrom768(kScreenEdgeGap + height);
+    y -= ScaleYFrom768(kScreenEdgeGap) + height;
   }
   const float length = std::max(windowWidth / ratio, 2 * capWidth);
   const float x = corner.x + (windowWidth - length) * m_progress->x;

@@ -28,7 +28,8 @@ constexpr uint32_t kFadeOutMs = 1000;
 // At this alpha and below the bar is not drawn.
 constexpr double kHiddenAlpha = 0.07;
 constexpr uint32_t kDefaultColor = 0x82BCE0FF;
-// Gap kept from the screen's right edge by a bar that would fall off it (1024-wide layout).
+// Gap kept from the screen's right edge by a bar that would fall off it (1024-wide layout); the
+// bar's own width is not scaled.
 constexpr float kScreenEdgeGap = 8;
 
 }  // namespace
@@ -133,7 +134,7 @@ void ScrollBarRenderComponent::Render(VariantList* list) {
   const Vec2 corner = (*list)[0].GetVec2() + *m_parentPosition;
   float x = corner.x + m_parentSize->x - (m_useScrollWidth ? 2 * width : 0);
   if (x >= GetScreenWidthF()) {
-    x -= ScaleXFrom1024(kScreenEdgeGap + width);
+    x -= ScaleXFrom1024(kScreenEdgeGap) + width;
   }
   float progress = m_progress->y;
   if (m_bottomAnchored) {
