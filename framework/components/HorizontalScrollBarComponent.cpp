@@ -50,7 +50,7 @@ void HorizontalScrollBarComponent::Render(VariantList* list) {
     y -= ScaleYFrom768(kScreenEdgeGap) + height;
   }
   const float length = std::max(windowWidth / ratio, 2 * capWidth);
-  const float x = corner.x + (windowWidth - length) * m_progress->x;
+  const float x = corner.x + (windowWidth - length) * GetProgress().x;
   const float middleLength = length - 2 * capWidth;
   m_pieces->DrawFrame(x, y, 0, 0, m_drawColor, 0, Vec2());
   m_pieces->DrawFrame(x + capWidth + middleLength, y, 1, 0, m_drawColor, 0, Vec2());

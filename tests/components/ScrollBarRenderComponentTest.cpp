@@ -98,6 +98,26 @@ TEST_F(ScrollBarTest, TheVerticalThumbIsTheWindowOverTheContentRatioButAtLeastTw
   }
 }
 
+TEST_F(ScrollBarTest, UseScrollWidthSetOnTheAreaLaterBringsTheThumbInsideTheWindow) {
+  SetBounds(Rect(0, -100, 0, 0));
+  const struct {
+    const char* label;
+    Variant value;
+    float x;
+  } cases[] = {
+      {"uint32 1", Variant(uint32_t{1}), 300 - 2 * kCap},
+      {"uint32 2", Variant(uint32_t{2}), 300},
+      {"float 1", Variant(1.0f), 300},
+      {"uint32 0", Variant(uint32_t{0}), 300},
+  };
+  for (const auto& c : cases) {
+    area->GetVar("useScrollWidth")->Assign(c.value);
+    const std::vector<gpu::RecordedDraw> drawn = AreaDraws();
+    ASSERT_EQ(drawn.size(), 3u) << c.label;
+    EXPECT_EQ(QuadRect(drawn[2]).left, c.x) << c.label;
+  }
+}
+
 TEST_F(ScrollBarTest, TheHorizontalThumbRunsAlongTheBottomEdge) {
   SetBounds(Rect(-200, 0, 0, 0));
   SetProgress(Vec2(0.5f, 0));
