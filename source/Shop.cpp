@@ -97,8 +97,10 @@ void App::BuildAboutBox(float top) {
   const float left = GetScreenWidthF() - kColumnMargin - kColumnWidth;
   Entity* text = MakeScrollingTextBox(GetEntityRoot(), "about", Vec2(left, top),
                                       Vec2(kColumnWidth, kAboutHeight), kAbout);
-  // The scroll area that holds the text.
+  // The scroll area that holds the text. The kit builds it with its bar outside the area's clip;
+  // this brings the bar inside, where it is seen.
   m_aboutBox = text->GetParent()->GetParent();
+  m_aboutBox->GetVar("useScrollWidth")->SetUInt32(1);
   Variant* saved = m_settings.VarByName(kAboutScrollSetting);
   if (saved->GetKind() == VARIANT_VEC2) {
     // After the area has fitted its range to the text, which it does 1 ms after it is made.

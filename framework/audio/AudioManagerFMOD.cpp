@@ -84,6 +84,10 @@ ChannelHandle AudioManagerFMOD::StartSound(const std::string& fileName, bool loo
   }
   const std::string name = ApplyForcedExtension(fileName);
   if (isMusic) {
+    if (!IsChannelPlaying(m_musicChannel)) {
+      // Ended, or taken by an effect that played the music's stream: nothing to keep playing.
+      m_musicChannel = ChannelHandle();
+    }
     if (loop && loop == m_musicLoops && name == m_musicName && !m_musicChannel.IsNone()) {
       return m_musicChannel;
     }

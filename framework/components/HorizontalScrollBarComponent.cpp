@@ -12,7 +12,8 @@
 
 namespace {
 
-// Gap kept from the screen's bottom edge by a bar that would fall off it (768-high layout).
+// Gap kept from the screen's bottom edge by a bar that would fall off it (768-high layout); the
+// bar's own height is not scaled.
 constexpr float kScreenEdgeGap = 6;
 
 bool IsRenderDisabled(Entity* bar) {
@@ -46,10 +47,10 @@ void HorizontalScrollBarComponent::Render(VariantList* list) {
   const Vec2 corner = (*list)[0].GetVec2() + *m_parentPosition;
   float y = corner.y + m_parentSize->y - height;
   if (y >= GetScreenHeightF()) {
-    y -= ScaleYFrom768(kScreenEdgeGap + height);
+    y -= ScaleYFrom768(kScreenEdgeGap) + height;
   }
   const float length = std::max(windowWidth / ratio, 2 * capWidth);
-  const float x = corner.x + (windowWidth - length) * m_progress->x;
+  const float x = corner.x + (windowWidth - length) * GetProgress().x;
   const float middleLength = length - 2 * capWidth;
   m_pieces->DrawFrame(x, y, 0, 0, m_drawColor, 0, Vec2());
   m_pieces->DrawFrame(x + capWidth + middleLength, y, 1, 0, m_drawColor, 0, Vec2());

@@ -52,7 +52,8 @@ void FireKeyboardSignal(float what) {
 }  // namespace
 
 InputTextRenderComponent::~InputTextRenderComponent() {
-  if (GetParent() == nullptr) {
+  // An application that goes away with its tree takes no more requests.
+  if (GetParent() == nullptr || !IsAppAlive()) {
     return;
   }
   if (HoldsNativeFocus()) {
@@ -154,7 +155,7 @@ VariantList InputTextRenderComponent::ListOfThis() {
   return list;
 }
 
-bool InputTextRenderComponent::HoldsNativeFocus() const { return GetNativeGUIFocusEntity() == GetParent(); }
+bool InputTextRenderComponent::HoldsNativeFocus() const { return IsNativeGUIFocusEntity(GetParent()); }
 
 MVFont* InputTextRenderComponent::Font() const { return GetApp()->GetFont(static_cast<int32_t>(*m_font)); }
 

@@ -39,7 +39,7 @@ class VariantList;
 class InputTextRenderComponent : public EntityComponent {
 public:
   InputTextRenderComponent() : EntityComponent("InputTextRender") {}
-  // Closes the keyboard when this field holds the focus.
+  // Closes the keyboard when this field holds the focus, also when it goes with its entity.
   ~InputTextRenderComponent() override;
 
   void OnAdd(Entity* owner) override;

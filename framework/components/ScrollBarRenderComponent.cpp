@@ -28,7 +28,8 @@ constexpr uint32_t kFadeOutMs = 1000;
 // At this alpha and below the bar is not drawn.
 constexpr double kHiddenAlpha = 0.07;
 constexpr uint32_t kDefaultColor = 0x82BCE0FF;
-// Gap kept from the screen's right edge by a bar that would fall off it (1024-wide layout).
+// Gap kept from the screen's right edge by a bar that would fall off it (1024-wide layout); the
+// bar's own width is not scaled.
 constexpr float kScreenEdgeGap = 8;
 
 }  // namespace
@@ -61,13 +62,9 @@ void ScrollBarRenderComponent::OnAdd(Entity* owner) {
   m_attachedToScroll = scroll != nullptr;
   VariantDB& source = m_attachedToScroll ? scroll->GetVariables() : parent->GetVariables();
   m_bounds = &source.VarByName("boundsRect")->GetRect();
-  m_progress = &source.VarByName("progress2d")->GetVec2();
-
-  if (dynamic_cast<Scroll*>(parent) != nullptr) {
-    Variant* useScrollWidth = parent->GetVariables().FindVar("useScrollWidth");
-    m_useScrollWidth = useScrollWidth != nullptr && useScrollWidth->GetKind() == VARIANT_UINT32 &&
-                       useScrollWidth->GetUInt32() == 1;
-  }
+  // Read as found: the fraction stays unset until the scroll area first moves.
+  m_progress = source.VarByName("progress2d");
+  m_parentIsScroll = dynamic_cast<Scroll*>(parent) != nullptr;
   if (m_pieces != nullptr) {
     m_pieces->SetFrameGridFromPair(m_frameGrid);
   }
@@ -114,6 +111,19 @@ float ScrollBarRenderComponent::ContentRatio(float range, float view) const {
   return (range + view) / view;
 }
 
+Vec2 ScrollBarRenderComponent::GetProgress() const {
+  return m_progress->GetKind() == VARIANT_VEC2 ? m_progress->GetVec2() : Vec2();
+}
+
+bool ScrollBarRenderComponent::UsesScrollWidth() const {
+  // Looked up at each frame, so that a game can show the bar of an area built without it (the
+  // kit's scrolling text box).
+  Variant* useScrollWidth =
+      m_parentIsScroll ? GetParent()->GetParent()->GetVariables().FindVar("useScrollWidth") : nullptr;
+  return useScrollWidth != nullptr && useScrollWidth->GetKind() == VARIANT_UINT32 &&
+         useScrollWidth->GetUInt32() == 1;
+}
+
 float ScrollBarRenderComponent::GetContentRatio() const {
   return ContentRatio(m_bounds->bottom - m_bounds->top, m_parentSize->y);
 }
@@ -131,11 +141,11 @@ void ScrollBarRenderComponent::Render(VariantList* list) {
   const float windowHeight = m_parentSize->y;
   const float length = std::max(windowHeight / ratio, 2 * capHeight);
   const Vec2 corner = (*list)[0].GetVec2() + *m_parentPosition;
-  float x = corner.x + m_parentSize->x - (m_useScrollWidth ? 2 * width : 0);
+  float x = corner.x + m_parentSize->x - (UsesScrollWidth() ? 2 * width : 0);
   if (x >= GetScreenWidthF()) {
-    x -= ScaleXFrom1024(kScreenEdgeGap + width);
+    x -= ScaleXFrom1024(kScreenEdgeGap) + width;
   }
-  float progress = m_progress->y;
+  float progress = GetProgress().y;
   if (m_bottomAnchored) {
     progress = std::clamp(1 - std::fabs(progress), 0.0f, 1.0f);
   }

@@ -18,8 +18,11 @@ class VariantList;
 // entity but draws its parent's state: it binds the parent's "pos2d", "size2d" (the window),
 // "alpha", "color" and "colorMod", hooks the parent's "OnRender", and reads the range and the
 // fraction ("boundsRect", "progress2d") of the parent's "Scroll" component, or of the parent
-// itself when it has none. The parent's "alpha" fades to 0.6 while a pointer is over it and
-// back to 0.3 after; at 0.07 and below nothing is drawn.
+// itself when it has none (an unset "progress2d" reads as 0 and stays unset). The parent's
+// "alpha" fades to 0.6 while a pointer is over it and back to 0.3 after; at 0.07 and below
+// nothing is drawn. The vertical thumb stands just right of the window, where the area's clip
+// hides it, unless the area (a Scroll) has "useScrollWidth" at uint32 1, set at any time: then it
+// stands inside the window's right edge.
 //
 // It publishes the thumb's touch rectangle in the bar entity's "clipRect" (with "pos2d" and
 // "size2d") for the bar's input filter, and hands presses on the thumb to the scroll component
@@ -52,10 +55,12 @@ protected:
   // the view and a pixel.
   float ContentRatio(float range, float view) const;
 
+  // The scroll fraction; (0, 0) while "progress2d" is unset.
+  Vec2 GetProgress() const;
+
   Vec2* m_parentPosition = nullptr;
   Vec2* m_parentSize = nullptr;
   Rect* m_bounds = nullptr;
-  Vec2* m_progress = nullptr;
   // Owned by the application's image cache and shared by both bars; null when it failed to load.
   SurfaceAnim* m_pieces = nullptr;
   // The absolute pointer position of the last input event on the bar.
@@ -65,6 +70,8 @@ protected:
 private:
   void LoadPieces(Variant* fileName);
   void OnBarInput(VariantList* list);
+  // Whether the area's "useScrollWidth" holds the uint32 1: the bar is drawn inside the window.
+  bool UsesScrollWidth() const;
 
   Vec2i m_frameGrid;
   float* m_alpha = nullptr;
@@ -73,5 +80,8 @@ private:
   bool m_attachedToScroll = false;
   Rect m_barRect;
   bool m_bottomAnchored;
-  bool m_useScrollWidth = false;
+  // "progress2d" of the scroll component or of the parent.
+  Variant* m_progress = nullptr;
+  // Only a Scroll's "useScrollWidth" counts.
+  bool m_parentIsScroll = false;
 };

@@ -32,9 +32,15 @@ Variant* TyperComponent::FindLabelText() {
 
 void TyperComponent::OnUpdate(VariantList*) {
   const uint32_t now = AppTickMs(TIMER_SYSTEM);
+  if (*m_paused != 0 && !m_started) {
+    // A delayed start: the time waited is no typing owed, so the clock starts when it does.
+    m_nextTick = now;
+    return;
+  }
   if (*m_paused != 0 || !(m_nextTick < now)) {
     return;
   }
+  m_started = true;
   const int64_t speed = *m_speedMs;
   m_timeOwed += speed + (now - m_nextTick);
   m_nextTick = now + *m_speedMs;

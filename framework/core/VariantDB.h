@@ -94,7 +94,8 @@ public:
   std::vector<uint8_t> SaveToMemory() const;
   // Writes the file image beside the target and replaces the target only when complete, so a
   // failed save leaves the old file whole. Reports "Unable to save data" and returns false on
-  // any failure.
+  // any failure. A variable holding an empty text is not saved (logged as one without a value),
+  // so a text setting cleared to "" comes back at its default on the next run.
   bool Save(const std::string& fileName, bool inSaveFolder) const;
 
 private:

@@ -5,6 +5,7 @@
 #include "core/MessageManager.h"
 #include "core/VariantList.h"
 #include "entity/EntityWalk.h"
+#include "entity/NativeGuiFocus.h"
 #include "runtime/AppClock.h"
 #include "runtime/ErrorReport.h"
 
@@ -31,6 +32,7 @@ Entity::~Entity() {
   DeleteAllChildren();
   RemoveAllComponents();
   m_recreateConnection.disconnect();
+  ForgetNativeGUIFocusEntity(this);
 }
 
 Entity* Entity::AddEntity(Entity* child) {

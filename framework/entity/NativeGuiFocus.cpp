@@ -5,23 +5,33 @@
 
 namespace {
 
+// Cleared when the entity's destruction ends, so it never names a dead entity.
 Entity* g_focus = nullptr;
-// Whether g_focus still lives: a destroyed entity is never handed out or called.
+// Over from the start of g_focus's destruction: a dying entity is never handed out or called.
 Lifetime::Watch g_focusWatch;
 
 }  // namespace
 
 Entity* GetNativeGUIFocusEntity() { return g_focusWatch.IsOver() ? nullptr : g_focus; }
 
+bool IsNativeGUIFocusEntity(const Entity* entity) { return entity != nullptr && entity == g_focus; }
+
 void SetNativeGUIFocusEntity(Entity* entity, bool notifyPrevious) {
-  Entity* previous = GetNativeGUIFocusEntity();
-  if (entity == previous) {
+  if (entity == g_focus) {
     return;
   }
+  Entity* previous = GetNativeGUIFocusEntity();
   if (notifyPrevious && entity != nullptr && previous != nullptr) {
     VariantList noArguments;
     previous->GetVariables().CallFunctionIfPresent("OnLosingNativeGUIFocus", &noArguments);
   }
   g_focus = entity;
   g_focusWatch = entity != nullptr ? entity->GetLifetime().MakeWatch() : Lifetime::Watch();
+}
+
+void ForgetNativeGUIFocusEntity(const Entity* entity) {
+  if (IsNativeGUIFocusEntity(entity)) {
+    g_focus = nullptr;
+    g_focusWatch = Lifetime::Watch();
+  }
 }

@@ -25,6 +25,10 @@ void PutU32(std::vector<uint8_t>& out, size_t offset, uint32_t value) {
 }  // namespace
 
 void PremultiplyPixels(uint8_t* rgba, size_t pixelCount) {
+  if (rgba == nullptr) {
+    LogMessage("Can't premult, it's null");
+    return;
+  }
   for (size_t i = 0; i < pixelCount; ++i, rgba += 4) {
     const uint32_t alpha = rgba[3];
     for (int channel = 0; channel < 3; ++channel) {

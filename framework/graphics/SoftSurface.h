@@ -71,4 +71,5 @@ private:
 };
 
 // R, G and B of each of the pixelCount RGBA pixels := channel * A / 255 (integer division).
+// Null pixels are logged ("Can't premult, it's null") and left alone.
 void PremultiplyPixels(uint8_t* rgba, size_t pixelCount);

@@ -217,7 +217,7 @@ void StopEntityBob(Entity* entity) {
 }
 
 void BobEntityOnce(Entity* entity, float amount, uint32_t delayMs, uint32_t durationMs) {
-  if (entity->FindComponent(kBobName) != nullptr) {
+  if (entity == nullptr || entity->FindComponent(kBobName) != nullptr) {
     return;
   }
   EntityComponent* bob = AttachBob(entity, Position(entity), amount, delayMs, durationMs);

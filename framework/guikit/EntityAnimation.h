@@ -85,7 +85,7 @@ EntityComponent* SlideEntityVertically(Entity* entity, bool slideIn, uint32_t du
 void StartEntityBob(Entity* entity, float amount, uint32_t delayMs, uint32_t durationMs);
 // Ends the bob; the entity returns to its rest position. A null entity does nothing.
 void StopEntityBob(Entity* entity);
-// One bob down and back; nothing while a bob runs.
+// One bob down and back; nothing while a bob runs. A null entity does nothing.
 void BobEntityOnce(Entity* entity, float amount, uint32_t delayMs, uint32_t durationMs);
 // Pulses "colorMod" between its colour and the target until stopped ("ColorModIC").
 EntityComponent* PulseEntityColorMod(Entity* entity, bool recursive, uint32_t targetColor,

@@ -29,6 +29,9 @@ Entity* MakeTextBox(Entity* parent, const std::string& name, const Vec2& positio
 // and of the size, under the parent (which must be given); returns the text entity, which sits in
 // the area's "scroll_child". The area's "ResizeScrollBounds" fits the scroll range to the text,
 // once 1 ms after it is built and again whenever the text's size changes.
+// The area is built with "use scroll width" off, as the kit has always built it, so its vertical
+// bar stands just right of the window, outside the area's clip, and is not seen. A game shows it
+// by setting "useScrollWidth" to uint32 1 on the area, the returned entity's grandparent.
 Entity* MakeScrollingTextBox(Entity* parent, const std::string& name, const Vec2& position, const Vec2& size,
                              const std::string& text, float fontScale = 1.0f, uint32_t textAlignment = 0);
 // The function "ResizeScrollBounds" of such an area: item 0 is an entity at or above the area. Sets

@@ -13,8 +13,8 @@
 
 namespace {
 
-// A reply's value of success for the cache and offer replies.
-constexpr int32_t kReady = 1;
+// A reply's value of success for the cache and offer replies: exactly this, not truncated to it.
+constexpr float kReady = 1;
 // In the text of a failed offer reply: the offer was shown too often; asking again is pointless.
 constexpr char kExceededDisplay[] = "exceeded display";
 
@@ -110,20 +110,20 @@ void AdManager::OnOSMessage(const Message& message) {
       return;
     }
   }
-  const int32_t value = TruncateToInt32(message.GetParm1());
+  const float value = message.GetParm1();
   const std::string& text = message.GetSecondText();
   switch (message.GetType()) {
     case AD_REPLY_CACHE: OnCacheReply(value); break;
     case AD_REPLY_OFFER: OnOfferReply(value, text); break;
     case AD_REPLY_REPORTED:
-      m_reportedValue.SetInt32(value);
+      m_reportedValue.SetInt32(TruncateToInt32(value));
       m_reportedText = text;
       break;
     case AD_REPLY_TEXT_CANCEL:
     case AD_REPLY_TEXT: OnTextReply(message.GetType(), text); break;
     case AD_REPLY_VALUE: {
       VariantList list;
-      list[0].SetInt32(value);
+      list[0].SetInt32(TruncateToInt32(value));
       m_valueSignal(&list);
       break;
     }
@@ -136,7 +136,7 @@ void AdManager::OnOSMessage(const Message& message) {
   }
 }
 
-void AdManager::OnCacheReply(int32_t value) {
+void AdManager::OnCacheReply(float value) {
   if (value == kReady) {
     m_cacheReady = true;
     if (m_bannerWanted) {
@@ -149,7 +149,7 @@ void AdManager::OnCacheReply(int32_t value) {
   ++m_failures;
 }
 
-void AdManager::OnOfferReply(int32_t value, const std::string& text) {
+void AdManager::OnOfferReply(float value, const std::string& text) {
   if (value == kReady) {
     m_offerReady = true;
     if (m_featuredAppWanted) {

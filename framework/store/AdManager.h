@@ -24,8 +24,8 @@ enum AdRequestKind : int32_t {
 
 // The platform's replies (types of delivered messages; x the value, the second text the text).
 enum AdReplyType : int32_t {
-  AD_REPLY_CACHE = 25,        // 1 ready, else failed
-  AD_REPLY_OFFER = 26,        // 1 ready, else failed ("exceeded display" in the text: given up)
+  AD_REPLY_CACHE = 25,        // exactly 1 ready, else failed
+  AD_REPLY_OFFER = 26,        // exactly 1 ready, else failed ("exceeded display" in the text: given up)
   AD_REPLY_REPORTED = 30,     // a number and a text
   AD_REPLY_TEXT_CANCEL = 32,  // ends a wait for a text reply
   AD_REPLY_TEXT = 33,         // the text of a text reply
@@ -98,8 +98,8 @@ public:
   int32_t GetFailureCount() const { return m_failures; }
 
 private:
-  void OnCacheReply(int32_t value);
-  void OnOfferReply(int32_t value, const std::string& text);
+  void OnCacheReply(float value);
+  void OnOfferReply(float value, const std::string& text);
   void OnTextReply(int32_t type, const std::string& text);
 
   Variant m_reportedValue;

@@ -272,6 +272,22 @@ TEST_F(AudioManagerTest, TheSameLoopingMusicKeepsPlayingAndOtherRequestsRestartI
   EXPECT_EQ(audio.GetMusicChannel(), once);
 }
 
+TEST_F(AudioManagerTest, LoopingMusicWhoseStreamAnEffectTookStartsAgainWhenRequested) {
+  audio.SetStreamMusic(true);
+  const std::string music = WriteWav("theme.wav", Samples(48000, 1000));
+  const ChannelHandle first = Play(music, true, true);
+  const ChannelHandle effect = Play(music);  // the game plays its music file as an effect
+  ASSERT_FALSE(effect.IsNone());
+  EXPECT_FALSE(audio.IsChannelPlaying(first)) << "a stream plays on one channel at a time";
+  Mix(48000);  // the effect ends
+
+  const ChannelHandle again = Play(music, true, true);
+  EXPECT_NE(again, first);
+  EXPECT_TRUE(audio.IsChannelPlaying(again));
+  EXPECT_EQ(audio.GetMusicChannel(), again);
+  EXPECT_EQ(Peak(Mix(100), 0), 1000) << "heard again";
+}
+
 TEST_F(AudioManagerTest, MusicAtVolumeZeroIsSilentButStaysTheMusic) {
   const std::string music = WriteWav("quiet.wav", Samples(48000, 1000));
   for (float volume : {0.0f, -1.0f}) {

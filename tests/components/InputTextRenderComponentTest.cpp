@@ -371,17 +371,41 @@ TEST_F(InputTextRenderComponentTest, TheFieldIsOneLineHighAndDrawsABorderAndACur
 }
 
 TEST_F(InputTextRenderComponentTest, DestroyingTheFocusedFieldClosesItsKeyboard) {
+  // A chat or login panel closed while its field has focus.
+  const struct {
+    const char* how;
+    std::function<void(Entity* panel, Entity* entity)> destroy;
+  } cases[] = {
+      {"the component removed",
+       [](Entity*, Entity* entity) { entity->RemoveComponent(FieldOf(entity), true); }},
+      {"the field deleted", [](Entity* panel, Entity* entity) { panel->DetachChild(entity, true); }},
+      {"its panel deleted", [this](Entity* panel, Entity*) { root->DetachChild(panel, true); }},
+  };
+  for (const auto& c : cases) {
+    Entity* panel = AddEntity(root, "panel");
+    Entity* doomed = AddEntity(panel, "doomed");
+    doomed->AddComponent(new InputTextRenderComponent());
+    Activate(doomed);
+    TakeRequests();
+    keyboardSignals.clear();
+    LogCapture log;
+    c.destroy(panel, doomed);
+    EXPECT_EQ(GetNativeGUIFocusEntity(), nullptr) << c.how;
+    EXPECT_EQ(TakeRequests(), std::vector<int32_t>{OSMESSAGE_KEYBOARD_OFF}) << c.how;
+    EXPECT_FALSE(IsKeyboardActive()) << c.how << ": the platform answered the request";
+    EXPECT_EQ(keyboardSignals, std::vector<float>{43}) << c.how;
+    EXPECT_FALSE(log.Contains("Keyboard is active")) << c.how;
+    root->DeleteChildByName("panel", false);
+  }
+
+  Entity* unfocused = AddField("unfocused");
   Activate(field);
   TakeRequests();
-  field->RemoveComponent(component, true);
-  EXPECT_EQ(GetNativeGUIFocusEntity(), nullptr);
-  EXPECT_EQ(TakeRequests(), std::vector<int32_t>{OSMESSAGE_KEYBOARD_OFF});
-
-  Entity* second = AddField("second");
-  SetKeyboardActive(true);
   LogCapture log;
-  second->RemoveComponent(FieldOf(second), true);
+  root->DetachChild(unfocused, true);
   EXPECT_TRUE(log.Contains("Keyboard is active, but corvel isn't closing it"));
+  EXPECT_TRUE(TakeRequests().empty());
+  EXPECT_EQ(GetNativeGUIFocusEntity(), field) << "the focus stays where it was";
 }
 
 }  // namespace

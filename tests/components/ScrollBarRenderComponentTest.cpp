@@ -31,11 +31,11 @@ protected:
     Build(ScrollAreaSettings());
   }
 
-  void Build(ScrollAreaSettings settings) {
+  void Build(ScrollAreaSettings settings, Vec2 position = Vec2(100, 50)) {
     if (area != nullptr) {
       root->DetachChild(area, true);
     }
-    settings.position = Vec2(100, 50);
+    settings.position = position;
     settings.size = Vec2(200, 100);
     area = static_cast<Scroll*>(root->AddEntity(new Scroll(settings)));
   }
@@ -98,6 +98,26 @@ TEST_F(ScrollBarTest, TheVerticalThumbIsTheWindowOverTheContentRatioButAtLeastTw
   }
 }
 
+TEST_F(ScrollBarTest, UseScrollWidthSetOnTheAreaLaterBringsTheThumbInsideTheWindow) {
+  SetBounds(Rect(0, -100, 0, 0));
+  const struct {
+    const char* label;
+    Variant value;
+    float x;
+  } cases[] = {
+      {"uint32 1", Variant(uint32_t{1}), 300 - 2 * kCap},
+      {"uint32 2", Variant(uint32_t{2}), 300},
+      {"float 1", Variant(1.0f), 300},
+      {"uint32 0", Variant(uint32_t{0}), 300},
+  };
+  for (const auto& c : cases) {
+    area->GetVar("useScrollWidth")->Assign(c.value);
+    const std::vector<gpu::RecordedDraw> drawn = AreaDraws();
+    ASSERT_EQ(drawn.size(), 3u) << c.label;
+    EXPECT_EQ(QuadRect(drawn[2]).left, c.x) << c.label;
+  }
+}
+
 TEST_F(ScrollBarTest, TheHorizontalThumbRunsAlongTheBottomEdge) {
   SetBounds(Rect(-200, 0, 0, 0));
   SetProgress(Vec2(0.5f, 0));
@@ -118,6 +138,29 @@ TEST_F(ScrollBarTest, TheHorizontalThumbRunsAlongTheBottomEdge) {
   EXPECT_TRUE(AreaDraws().empty());
   EXPECT_EQ(area->GetHorizontalBar()->GetRenderComponent()->GetBarRect(), Rect())
       << "cleared without a thumb";
+}
+
+TEST_F(ScrollBarTest, ABarAtTheScreensEdgeStepsBackByTheScaledGapAndItsOwnSize) {
+  // The window's right edge is the screen's (640 wide), and its bottom bar would start at the
+  // screen's bottom (480 high): 8 of 1024 is 5 here, 6 of 768 is 3.75; the caps are not scaled.
+  Build(ScrollAreaSettings(), Vec2(440, 396));
+  const float barLeft = 640 - (5 + kCap);
+  const float barTop = 480 - (3.75f + kHorizontalBarHeight);
+
+  SetBounds(Rect(0, -100, 0, 0));
+  std::vector<gpu::RecordedDraw> drawn = AreaDraws();
+  ASSERT_EQ(drawn.size(), 3u);
+  EXPECT_EQ(QuadRect(drawn[2]), Rect(barLeft, 396 + kCap, barLeft + kCap, 396 + 50 - kCap));
+  EXPECT_EQ(BarRect(area->GetVerticalBar()), Rect(barLeft, 396 - kCap, barLeft + kCap, 396 + 50 + kCap))
+      << "the rectangle that takes drags is on the screen too";
+
+  SetBounds(Rect(-200, 0, 0, 0));
+  drawn = AreaDraws();
+  ASSERT_EQ(drawn.size(), 3u);
+  const Rect middle(440 + kHorizontalCapWidth, barTop, 540 - kHorizontalCapWidth,
+                    barTop + kHorizontalBarHeight);
+  EXPECT_EQ(QuadRect(drawn[2]), middle);
+  EXPECT_EQ(BarRect(area->GetHorizontalBar()), middle);
 }
 
 TEST_F(ScrollBarTest, TheBarsFadeWithTheAreasAlpha) {

@@ -8,6 +8,7 @@
 #include "components/TextRenderComponent.h"
 #include "components/TyperComponent.h"
 #include "entity/Entity.h"
+#include "guikit/EntityAnimation.h"
 #include "support/FontFixture.h"
 #include "support/GuiTest.h"
 #include "support/LogCapture.h"
@@ -104,6 +105,18 @@ TEST_F(TyperComponentTest, TimeSpentPausedIsOwedAtTheNextStep) {
   typer->GetVar("paused")->SetUInt32(0);
   const std::vector<Change> expected = {{1020, "Say: abc"}};
   EXPECT_EQ(RunFor(10), expected) << "two steps owed at once";
+}
+
+TEST_F(TyperComponentTest, ATyperStartedAfterADelayTypesAtItsSpeedOnceItStarts) {
+  SetLabelText("");
+  StartTyperEffect(entity, 1000, 350, 0, "abc");
+  const std::vector<Change> changes = RunFor(2000);
+  ASSERT_EQ(changes.size(), 3u) << "a byte at a time: the delay is no typing owed";
+  EXPECT_EQ(changes[0].second, "a");
+  EXPECT_GE(changes[0].first, 1000);
+  EXPECT_LE(changes[0].first, 1020);
+  EXPECT_EQ(changes[1].first - changes[0].first, 360);
+  EXPECT_EQ(changes[2].first - changes[1].first, 360);
 }
 
 TEST_F(TyperComponentTest, AnEmptyTextTypesNothingAndNeverEnds) {

@@ -9,6 +9,21 @@
 
 namespace {
 
+// Notes in its destructor what the focus record says of its entity.
+class FocusProbe : public EntityComponent {
+public:
+  FocusProbe(bool& wasFocus, bool& wasHandedOut)
+      : EntityComponent("FocusProbe"), m_wasFocus(wasFocus), m_wasHandedOut(wasHandedOut) {}
+  ~FocusProbe() override {
+    m_wasFocus = IsNativeGUIFocusEntity(GetParent());
+    m_wasHandedOut = GetNativeGUIFocusEntity() != nullptr;
+  }
+
+private:
+  bool& m_wasFocus;
+  bool& m_wasHandedOut;
+};
+
 class NativeGuiFocus : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -41,9 +56,16 @@ TEST_F(NativeGuiFocus, TheLosingEntityIsToldOnlyWhenAskedAndAnotherTakesOver) {
 TEST_F(NativeGuiFocus, ADestroyedFocusEntityIsNeitherHandedOutNorCalled) {
   auto doomed = std::make_unique<Entity>("doomed");
   trace.Watch(doomed.get(), "OnLosingNativeGUIFocus");
+  bool wasFocus = false;
+  bool wasHandedOut = true;
+  doomed->AddComponent(new FocusProbe(wasFocus, wasHandedOut));
   SetNativeGUIFocusEntity(doomed.get(), false);
   doomed.reset();
+  EXPECT_TRUE(wasFocus) << "its components see that it held the focus, to give it up";
+  EXPECT_FALSE(wasHandedOut);
   EXPECT_EQ(GetNativeGUIFocusEntity(), nullptr);
+  const auto successor = std::make_unique<Entity>("successor");  // perhaps where the dead one was
+  EXPECT_FALSE(IsNativeGUIFocusEntity(successor.get()));
   SetNativeGUIFocusEntity(&a, true);
   EXPECT_EQ(trace.Joined(), "");
   EXPECT_EQ(GetNativeGUIFocusEntity(), &a);

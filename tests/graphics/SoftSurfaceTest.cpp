@@ -97,6 +97,11 @@ TEST(SoftSurface, PremultiplyingScalesTheColourByAlpha) {
   soft.PremultiplyAlpha();
   EXPECT_EQ(PixelsOf(soft), (Bytes{100, 50, 25, 128}));
   EXPECT_TRUE(soft.IsPremultiplied());
+
+  InitTestApp();
+  LogCapture log;
+  PremultiplyPixels(nullptr, 4);
+  EXPECT_TRUE(log.Contains("Can't premult, it's null"));
 }
 
 TEST(SoftSurface, EveryLoadPremultipliesItsOwnPixels) {

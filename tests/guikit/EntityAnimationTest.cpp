@@ -158,6 +158,7 @@ TEST_F(EntityAnimationTest, StoppingABobReturnsToTheRestPositionEvenAfterARestar
   EXPECT_EQ(sprite->FindComponent("ic_bob"), nullptr);
   StopEntityBob(nullptr);
   StartEntityBob(nullptr, 10, 0, 100);
+  BobEntityOnce(nullptr, 10, 0, 100);
 }
 
 TEST_F(EntityAnimationTest, ABobOnceGoesDownAndBackAndLeavesARunningBobAlone) {

@@ -140,6 +140,19 @@ TEST_F(ScrollTest, ADragOfTheContentGlidesOnAfterTheRelease) {
   EXPECT_LT(scroll->GetOffset().y, released);
 }
 
+TEST_F(ScrollTest, WithFingerTrackingAFingerThatAButtonInsideTookLeavesTheAreaAlone) {
+  scroll->GetVar("fingerTracking")->SetUInt32(1);
+  scroll->GetVar("scrollStyle")->SetUInt32(1);  // direct: a drag of its own would move at once
+  Entity* button = AddEntity(area->GetContent(), "button");
+  input.Press(200, 100);
+  app.GetTouchInputTrackInfo(0)->MarkHandled(true, button);  // as a pressed button claims it
+  input.Move(200, 60);
+  input.Release(200, 60);
+  app.StepFor(200, 20);
+  EXPECT_EQ(scroll->GetOffset(), Vec2(0, 0));
+  EXPECT_FALSE(scroll->GetVar("progress2d")->IsSet()) << "no fraction before the area first moves";
+}
+
 TEST_F(ScrollTest, AThumbAsLongAsTheWindowOrLongerMovesNothing) {
   const struct {
     float windowHeight;

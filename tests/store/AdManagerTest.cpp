@@ -68,10 +68,12 @@ TEST_F(AdManagerTest, ReplySequences) {
       {"a banner with the cache ready", {"25 1", "show banner"}, {"12 1"}},
       {"hiding drops the wish", {"show banner", "hide banner", "25 1"}, {"12"}},
       {"a failed cache is asked again", {"25 0", "wait", "25 3", "wait"}, {"9", "9"}},
+      {"only a value of exactly 1 readies the cache", {"show banner", "25 1.5", "wait"}, {"9"}},
       {"a ready offer shows the wished featured app", {"show featured", "26 1"}, {"11 1"}},
       {"a featured app with an offer ready", {"26 1", "show featured"}, {"11 1"}},
       {"hiding the featured app drops the wish", {"show featured", "hide featured", "26 1"}, {}},
       {"a failed offer is asked again by its fixed name", {"26 0", "wait"}, {"8 Sub01"}},
+      {"only a value of exactly 1 readies an offer", {"show featured", "26 1.5", "wait"}, {"8 Sub01"}},
       {"an offer shown too often is not asked again", {"26 0 limit exceeded display", "wait"}, {}},
       {"hiding the featured app drops a pending offer", {"26 0", "hide featured", "wait"}, {}},
       {"the store placement", {"store placement"}, {"19 Vale_Store_Placement_01"}},
@@ -118,8 +120,10 @@ TEST_F(AdManagerTest, RetriesComeAtMostOnceASecond) {
 }
 
 TEST_F(AdManagerTest, SixteenFailedRepliesEndTheRetries) {
+  // Any value but exactly 1 is a failure, also one that would truncate to 1.
+  const float failedValues[] = {0, 1.5f, 1.999f, -1, 2};
   for (int failure = 1; failure <= 16; ++failure) {
-    ads.OnOSMessage(Reply(failure % 2 == 0 ? AD_REPLY_CACHE : AD_REPLY_OFFER, 0));
+    ads.OnOSMessage(Reply(failure % 2 == 0 ? AD_REPLY_CACHE : AD_REPLY_OFFER, failedValues[failure % 5]));
     for (int frame = 0; frame < 11; ++frame) {
       Frame();
     }

@@ -62,15 +62,19 @@ bool ChildProgram::CloseAndWait(HWND window, DWORD timeoutMs, DWORD& exitCode) c
 }
 
 bool FileComesToHold(const std::string& path, const std::string& text, DWORD timeoutMs) {
-  for (DWORD waited = 0; waited < timeoutMs; waited += 100) {
+  // Real time, not the sum of the sleeps: reading a long log takes time of its own under load.
+  const ULONGLONG start = GetTickCount64();
+  for (;;) {
     std::ifstream file(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     if (bytes.find(text) != std::string::npos) {
       return true;
     }
+    if (GetTickCount64() - start >= timeoutMs) {
+      return false;
+    }
     Sleep(100);
   }
-  return false;
 }
 
 void Click(HWND window, int x, int y) {

@@ -48,12 +48,27 @@ int ClientPixels::Count(int left, int top, int right, int bottom, uint32_t rgb, 
   return count;
 }
 
-bool PixelComesNear(HWND window, POINT at, uint32_t rgb, DWORD timeoutMs) {
-  for (DWORD waited = 0; waited < timeoutMs; waited += 100) {
-    if (ClientPixels(window).Near(at.x, at.y, rgb, 16)) {
-      return true;
+void Note(std::string& amiss, bool holds, const std::string& what) {
+  if (!holds) {
+    amiss += (amiss.empty() ? "" : ", ") + what;
+  }
+}
+
+std::string WaitForScreen(HWND window, const ScreenCheck& check, DWORD timeoutMs) {
+  const ULONGLONG start = GetTickCount64();
+  for (;;) {
+    const std::string amiss = check(ClientPixels(window));
+    if (amiss.empty() || GetTickCount64() - start >= timeoutMs) {
+      return amiss;
     }
     Sleep(100);
   }
-  return false;
+}
+
+ScreenCheck PixelShows(POINT at, uint32_t rgb, bool shown, const std::string& what) {
+  return [at, rgb, shown, what](const ClientPixels& screen) {
+    std::string amiss;
+    Note(amiss, screen.Near(at.x, at.y, rgb, 16) == shown, what);
+    return amiss;
+  };
 }

@@ -52,16 +52,19 @@ TEST(HelloExample, ShowsItsLabelButtonAndImageOnItsFirstFrameAndKeepsItsClicksIn
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(FileComesToHold(log, "First frame drawn, taking input", kStartTimeoutMs));
 
-  // The frame is on the screen by the time the line is in the log; a moment's grace for the
-  // display server.
-  const POINT discCentre = {kImage.x + 32, kImage.y + 32};
-  EXPECT_TRUE(PixelComesNear(window, discCentre, kDisc, kClickTimeoutMs)) << "the image";
-  const ClientPixels screen(window);
-  EXPECT_TRUE(screen.Near(kImage.x + 3, kImage.y + 3, kTeal, 16)) << "the image's corner";
-  EXPECT_TRUE(screen.Near(600, 400, kBackground, 4)) << "the background";
-  EXPECT_GT(WhiteIn(screen, kLabel), 100) << "the label";
-  EXPECT_TRUE(screen.Near(kButton.left + 4, kButton.top + 4, kButtonColor, 8)) << "the button's box";
-  EXPECT_GT(WhiteIn(screen, kButton), 40) << "the button's text";
+  // The frame is on the screen by the time the line is in the log; the display server may show
+  // it a moment later.
+  const ScreenCheck firstFrame = [](const ClientPixels& screen) {
+    std::string amiss;
+    Note(amiss, screen.Near(kImage.x + 32, kImage.y + 32, kDisc, 16), "the image");
+    Note(amiss, screen.Near(kImage.x + 3, kImage.y + 3, kTeal, 16), "the image's corner");
+    Note(amiss, screen.Near(600, 400, kBackground, 4), "the background");
+    Note(amiss, WhiteIn(screen, kLabel) > 100, "the label");
+    Note(amiss, screen.Near(kButton.left + 4, kButton.top + 4, kButtonColor, 8), "the button's box");
+    Note(amiss, WhiteIn(screen, kButton) > 40, "the button's text");
+    return amiss;
+  };
+  EXPECT_EQ(WaitForScreen(window, firstFrame, kClickTimeoutMs), "");
 
   Click(window, (kButton.left + kButton.right) / 2, (kButton.top + kButton.bottom) / 2);
   EXPECT_TRUE(FileComesToHold(log, "Clicked 42 times", kClickTimeoutMs));
