@@ -9,6 +9,7 @@
 
 #include "app/LogMessage.h"
 #include "audio/engine/OggPacketReader.h"
+#include "audio/engine/SampleConversion.h"
 #include "core/ByteReader.h"
 
 namespace {
@@ -50,6 +51,7 @@ void VorbisFree(void* memory) {
 
 #define STB_VORBIS_NO_STDIO
 #define STB_VORBIS_NO_PUSHDATA_API
+#define STB_VORBIS_NO_INTEGER_CONVERSION
 #define malloc(size) VorbisMalloc(size)
 #define free(memory) VorbisFree(memory)
 #include <stb/stb_vorbis.h>
@@ -60,25 +62,33 @@ namespace {
 
 class VorbisDecoder : public SoundDecoder {
 public:
-  VorbisDecoder(stb_vorbis* vorbis, const stb_vorbis_info& info) : m_vorbis(vorbis) {
+  VorbisDecoder(stb_vorbis* vorbis, const stb_vorbis_info& info)
+      : m_vorbis(vorbis),
+        m_sourceChannels(info.channels),
+        m_decoded(static_cast<size_t>(kConvertStepFrames) * static_cast<size_t>(info.channels)) {
     m_channels = info.channels > 2 ? 2 : info.channels;
     m_sampleRate = static_cast<int32_t>(info.sample_rate);
     m_lengthFrames = stb_vorbis_stream_length_in_samples(vorbis);
-    m_memoryBytes = sizeof *this + info.setup_memory_required + info.temp_memory_required;
+    m_memoryBytes = sizeof *this + m_decoded.size() * sizeof(float) + info.setup_memory_required +
+                    info.temp_memory_required;
   }
   VorbisDecoder(const VorbisDecoder&) = delete;
   VorbisDecoder& operator=(const VorbisDecoder&) = delete;
   ~VorbisDecoder() override { stb_vorbis_close(m_vorbis); }
 
+  // The decoder's floats are converted here rather than by stb_vorbis, whose own conversion
+  // overflows on the out-of-range samples that a damaged file decodes to.
   uint32_t Read(int16_t* out, uint32_t count) override {
     uint32_t done = 0;
     while (done < count) {
-      const uint32_t step = std::min<uint32_t>(count - done, kReadStepFrames);
-      const int got = stb_vorbis_get_samples_short_interleaved(m_vorbis, m_channels, out + done * m_channels,
-                                                               static_cast<int>(step) * m_channels);
+      const uint32_t step = std::min(count - done, kConvertStepFrames);
+      const int got = stb_vorbis_get_samples_float_interleaved(m_vorbis, m_sourceChannels, m_decoded.data(),
+                                                               static_cast<int>(step) * m_sourceChannels);
       if (got <= 0) {
         break;
       }
+      ConvertFloatFrames(m_decoded.data(), m_sourceChannels, static_cast<uint32_t>(got), m_channels,
+                         out + static_cast<size_t>(done) * m_channels);
       done += static_cast<uint32_t>(got);
     }
     return done;
@@ -91,10 +101,12 @@ public:
   size_t GetMemoryBytes() const override { return m_memoryBytes; }
 
 private:
-  // stb_vorbis takes the buffer length as an int.
-  static constexpr uint32_t kReadStepFrames = 1u << 16;
+  static constexpr uint32_t kConvertStepFrames = 1024;
 
   stb_vorbis* m_vorbis;
+  int32_t m_sourceChannels;
+  // One step of decoded frames of every channel of the file.
+  std::vector<float> m_decoded;
   size_t m_memoryBytes = 0;
 };
 
