@@ -8,9 +8,8 @@
 #include <vector>
 
 #include "app/LogMessage.h"
-#include "audio/engine/OggPacketReader.h"
 #include "audio/engine/SampleConversion.h"
-#include "core/ByteReader.h"
+#include "audio/engine/VorbisHeaderCheck.h"
 
 namespace {
 
@@ -110,31 +109,6 @@ private:
   size_t m_memoryBytes = 0;
 };
 
-// Whether the comment header (the second packet) is whole and its lengths stay inside it.
-// stb_vorbis allocates what those lengths say before it reads, so a lying length would cost
-// gigabytes.
-bool CommentHeaderFits(const uint8_t* data, size_t size) {
-  OggPacketReader packets(data, size);
-  std::vector<uint8_t> packet;
-  if (!packets.Next(packet) || !packets.Next(packet)) {
-    return false;
-  }
-  ByteReader comment(packet.data(), packet.size());
-  uint32_t vendorLength = 0;
-  uint32_t count = 0;
-  if (!(comment.Skip(7) && comment.ReadU32(vendorLength) && comment.Skip(vendorLength) &&
-        comment.ReadU32(count))) {
-    return false;
-  }
-  for (uint32_t i = 0; i < count; ++i) {
-    uint32_t length = 0;
-    if (!(comment.ReadU32(length) && comment.Skip(length))) {
-      return false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 bool IsOggFile(const uint8_t* data, size_t size) { return size >= 4 && std::memcmp(data, "OggS", 4) == 0; }
@@ -144,8 +118,8 @@ AudioResult OpenVorbisDecoder(const uint8_t* data, size_t size, std::unique_ptr<
     LogMessage("Ogg Vorbis file refused: %zu bytes is too large", size);
     return AudioResult::kFileBad;
   }
-  if (!CommentHeaderFits(data, size)) {
-    LogMessage("Ogg Vorbis file refused: the comment header is cut short or its lengths run past its end");
+  if (const char* fault = VorbisHeaderFault(data, size)) {
+    LogMessage("Ogg Vorbis file refused: %s", fault);
     return AudioResult::kFileBad;
   }
   int error = 0;

@@ -38,6 +38,8 @@ Samples DecodeAll(SoundDecoder& decoder) {
   return samples;
 }
 
+constexpr uint8_t kSetupMark[] = {5, 'v', 'o', 'r', 'b', 'i', 's'};
+
 double Correlation(const Samples& a, const Samples& b) {
   double ab = 0;
   double aa = 0;
@@ -82,6 +84,12 @@ TEST(VorbisDecoder, DamagedFilesAreRefusedWithALogLine) {
     std::copy(bytes.begin(), bytes.end(), found + static_cast<std::ptrdiff_t>(offset));
     return file;
   };
+  // Codebook 0 of the fixture: 64 entries of one dimension, lengths of 5 bits each and no lookup
+  // table; its lookup type lies at bit 450 of the setup packet. Here it gets a table of 40
+  // dimensions, whose value count no int holds.
+  Bytes forty = patched(5, 11, {40, 0});
+  const auto setup = std::search(forty.begin(), forty.end(), kSetupMark, kSetupMark + sizeof kSetupMark);
+  setup[450 / 8] = static_cast<uint8_t>((setup[450 / 8] & ~(0xF << 450 % 8)) | 1 << 450 % 8);
   Bytes garbage = {'O', 'g', 'g', 'S'};
   garbage.resize(4000, 0x5A);
   const struct {
@@ -93,6 +101,8 @@ TEST(VorbisDecoder, DamagedFilesAreRefusedWithALogLine) {
       {"cut in the headers", Bytes(ogg.begin(), ogg.begin() + 200), "comment header is cut short"},
       {"vendor length of 2 GB", patched(3, 7, {0xF0, 0xFF, 0xFF, 0x7F}), "lengths run past its end"},
       {"damaged setup header", patched(5, 0, {6}), "does not open"},
+      {"codebook 0 claims 16 M entries", patched(5, 13, {0xFF, 0xFF, 0xFF}), "claim more entries"},
+      {"codebook 0 with a lookup table of 40 dimensions", forty, "holds values out of range"},
       {"absurd rate", patched(1, 12, {0xFF, 0xFF, 0xFF, 0x7F}), "1 channels at 2147483647 Hz"},
   };
   for (const auto& test : cases) {
