@@ -8,26 +8,15 @@
 
 #include "audio/engine/SoundDecoder.h"
 #include "audio/engine/VorbisDecoder.h"
-#include "file/FileFunctions.h"
-#include "platform/FileSystem.h"
 #include "support/LogCapture.h"
+#include "support/SoundFixture.h"
 
+// The fixtures: test_tone.wav, a 440 Hz tone of 300 ms at 22050 Hz, and test_tone.ogg, the same
+// encoded as Ogg Vorbis.
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 using Samples = std::vector<int16_t>;
-
-// The build's fixtures, beside the test program: a 440 Hz tone of 300 ms at 22050 Hz (the WAV
-// file) and the same encoded as Ogg Vorbis.
-Bytes Fixture(const std::string& name) {
-  std::unique_ptr<uint8_t[]> buffer;
-  int32_t size = 0;
-  if (ReadWholeFile(GetAppBaseDirectory() + "audio/" + name, buffer, size) != FileReadResult::kRead) {
-    ADD_FAILURE() << "no fixture " << name;
-    return Bytes();
-  }
-  return Bytes(buffer.get(), buffer.get() + size);
-}
 
 Samples DecodeAll(SoundDecoder& decoder) {
   Samples samples;
@@ -55,8 +44,8 @@ double Correlation(const Samples& a, const Samples& b) {
 }  // namespace
 
 TEST(VorbisDecoder, DecodesTheToneItWasEncodedFrom) {
-  const Bytes ogg = Fixture("test_tone.ogg");
-  const Bytes wav = Fixture("test_tone.wav");
+  const Bytes ogg = SoundFixture("test_tone.ogg");
+  const Bytes wav = SoundFixture("test_tone.wav");
   ASSERT_TRUE(IsOggFile(ogg.data(), ogg.size()));
   std::unique_ptr<SoundDecoder> vorbis;
   std::unique_ptr<SoundDecoder> source;
@@ -74,7 +63,7 @@ TEST(VorbisDecoder, DecodesTheToneItWasEncodedFrom) {
 }
 
 TEST(VorbisDecoder, DamagedFilesAreRefusedWithALogLine) {
-  const Bytes ogg = Fixture("test_tone.ogg");
+  const Bytes ogg = SoundFixture("test_tone.ogg");
   // Bytes of the fixture with the header packet of that type changed.
   auto patched = [&ogg](uint8_t packetType, size_t offset, const Bytes& bytes) {
     Bytes file = ogg;
@@ -116,7 +105,7 @@ TEST(VorbisDecoder, DamagedFilesAreRefusedWithALogLine) {
 }
 
 TEST(VorbisDecoder, AFileCutAfterItsHeadersDecodesWhatItHas) {
-  const Bytes ogg = Fixture("test_tone.ogg");
+  const Bytes ogg = SoundFixture("test_tone.ogg");
   const Bytes cut(ogg.begin(), ogg.end() - 300);
   std::unique_ptr<SoundDecoder> decoder;
   ASSERT_EQ(OpenVorbisDecoder(cut.data(), cut.size(), decoder), AudioResult::kOk);
