@@ -109,7 +109,7 @@ bool Surface::LoadImageFile(const std::string& name, bool addBasePath) {
   }
   m_addBasePath = addBasePath;
   bool loaded = false;
-  LoadedFile file(name, addBasePath);
+  LoadedFile file(name, addBasePath, MvtxtrMostFileBytes);
   if (file.GetData() == nullptr) {
     LogMessage("Couldn't load surface %s", name.c_str());
   } else {
