@@ -3,10 +3,14 @@
 #include <cstring>
 
 #include "app/LogMessage.h"
+#include "audio/engine/OggPacketReader.h"
 #include "audio/engine/VorbisDecoder.h"
 #include "audio/engine/WavFile.h"
 
 namespace {
+
+// Enough bytes to tell the formats apart by their first bytes.
+constexpr size_t kFormatMarkSize = 12;
 
 bool IsMidiFile(const uint8_t* data, size_t size) { return size >= 4 && std::memcmp(data, "MThd", 4) == 0; }
 
@@ -26,4 +30,14 @@ AudioResult OpenSoundDecoder(const uint8_t* data, size_t size, SoundType suggest
   }
   LogMessage("Sound file refused: neither WAV nor Ogg Vorbis");
   return AudioResult::kFormat;
+}
+
+uint64_t SoundFileMostBytes(const uint8_t* head, size_t size) {
+  if (size < kFormatMarkSize) {
+    return kUnpackLimitUnknown;
+  }
+  if (IsWavFile(head, size)) {
+    return WavMostFileBytes(head, size);
+  }
+  return IsOggFile(head, size) ? OggMostFileBytes(head, size) : 0;
 }
