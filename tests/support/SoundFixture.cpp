@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "file/FileFunctions.h"
@@ -40,6 +41,18 @@ std::vector<uint8_t> SoundFixture(const std::string& name) {
     return {};
   }
   return std::vector<uint8_t>(buffer.get(), buffer.get() + size);
+}
+
+std::vector<uint8_t> WithHeaderBytes(std::vector<uint8_t> ogg, uint8_t packetType, size_t offset,
+                                     const std::vector<uint8_t>& bytes) {
+  const uint8_t mark[] = {packetType, 'v', 'o', 'r', 'b', 'i', 's'};
+  const auto packet = std::search(ogg.begin(), ogg.end(), mark, mark + sizeof mark);
+  if (packet == ogg.end() || static_cast<size_t>(ogg.end() - packet) < offset + bytes.size()) {
+    ADD_FAILURE() << "no header packet of type " << int{packetType} << " with room at " << offset;
+    return ogg;
+  }
+  std::copy(bytes.begin(), bytes.end(), packet + static_cast<std::ptrdiff_t>(offset));
+  return ogg;
 }
 
 std::vector<uint8_t> WithLastGranule(std::vector<uint8_t> ogg, uint64_t granule) {

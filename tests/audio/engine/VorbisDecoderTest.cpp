@@ -64,14 +64,8 @@ TEST(VorbisDecoder, DecodesTheToneItWasEncodedFrom) {
 
 TEST(VorbisDecoder, DamagedFilesAreRefusedWithALogLine) {
   const Bytes ogg = SoundFixture("test_tone.ogg");
-  // Bytes of the fixture with the header packet of that type changed.
-  auto patched = [&ogg](uint8_t packetType, size_t offset, const Bytes& bytes) {
-    Bytes file = ogg;
-    const uint8_t mark[] = {packetType, 'v', 'o', 'r', 'b', 'i', 's'};
-    const auto found = std::search(file.begin(), file.end(), mark, mark + sizeof mark);
-    EXPECT_NE(found, file.end());
-    std::copy(bytes.begin(), bytes.end(), found + static_cast<std::ptrdiff_t>(offset));
-    return file;
+  const auto patched = [&ogg](uint8_t packetType, size_t offset, const Bytes& bytes) {
+    return WithHeaderBytes(ogg, packetType, offset, bytes);
   };
   // Codebook 0 of the fixture: 64 entries of one dimension, lengths of 5 bits each and no lookup
   // table; its lookup type lies at bit 450 of the setup packet. Here it gets a table of 40
