@@ -5,6 +5,7 @@
 namespace {
 
 constexpr size_t kPageHeaderSize = 27;
+constexpr uint8_t kLastPageFlag = 4;
 
 uint32_t ReadU32(const uint8_t* bytes) {
   return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
@@ -25,6 +26,30 @@ OggPage ReadPageSize(const uint8_t* data, size_t size, size_t& pageSize) {
     pageSize += data[kPageHeaderSize + i];
   }
   return pageSize <= size ? OggPage::kWhole : OggPage::kCut;
+}
+
+bool AudioFollowsLastPage(const uint8_t* data, size_t size) {
+  bool afterLastPage = false;
+  for (size_t page = 0; page + kPageHeaderSize <= size && std::memcmp(data + page, "OggS", 4) == 0;) {
+    const uint8_t* header = data + page;
+    const size_t segments = header[26];
+    if (page + kPageHeaderSize + segments > size) {
+      break;  // a page without its segment table holds no packet
+    }
+    if (afterLastPage) {
+      return true;
+    }
+    afterLastPage = (header[5] & kLastPageFlag) != 0;
+    const uint8_t* lacing = header + kPageHeaderSize;
+    if (afterLastPage && segments > 0 && lacing[segments - 1] == 255) {
+      return true;
+    }
+    page += kPageHeaderSize + segments;
+    for (size_t i = 0; i < segments; ++i) {
+      page += lacing[i];
+    }
+  }
+  return false;
 }
 
 uint64_t OggMostFileBytes(const uint8_t* head, size_t size) {

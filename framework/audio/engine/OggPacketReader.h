@@ -39,6 +39,11 @@ enum class OggPage { kWhole, kCut, kNotAPage };
 // page that they cut short, or with something else.
 OggPage ReadPageSize(const uint8_t* data, size_t size, size_t& pageSize);
 
+// Whether a decoder could read more audio after the page marked as the stream's last: a packet
+// that page leaves unfinished, or another page after it. (Only the pages' headers and segment
+// tables are read, so a file cut inside its last page still answers.)
+bool AudioFollowsLastPage(const uint8_t* data, size_t size);
+
 // The most bytes of an Ogg file that can be read, judged from its first size bytes: where the
 // first thing that is not a page begins (pages are read in a row, so nothing after it is), or
 // kUnpackLimitUnknown while all of them are pages, the last perhaps cut short by their end. An

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/LogMessage.h"
+#include "audio/engine/OggPacketReader.h"
 #include "audio/engine/SampleConversion.h"
 #include "audio/engine/VorbisHeaderCheck.h"
 
@@ -120,6 +121,12 @@ AudioResult OpenVorbisDecoder(const uint8_t* data, size_t size, std::unique_ptr<
   }
   if (const char* fault = VorbisHeaderFault(data, size)) {
     LogMessage("Ogg Vorbis file refused: %s", fault);
+    return AudioResult::kFileBad;
+  }
+  // stb_vorbis cuts the last page's final frame short by the page's granule position, which can
+  // leave a negative overlap for a next frame; decoding one after it would shift that negative.
+  if (AudioFollowsLastPage(data, size)) {
+    LogMessage("Ogg Vorbis file refused: audio follows the page marked last");
     return AudioResult::kFileBad;
   }
   int error = 0;

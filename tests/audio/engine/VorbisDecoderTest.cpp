@@ -73,6 +73,14 @@ TEST(VorbisDecoder, DamagedFilesAreRefusedWithALogLine) {
   Bytes forty = patched(5, 11, {40, 0});
   const auto setup = std::search(forty.begin(), forty.end(), kSetupMark, kSetupMark + sizeof kSetupMark);
   setup[450 / 8] = static_cast<uint8_t>((setup[450 / 8] & ~(0xF << 450 % 8)) | 1 << 450 % 8);
+  // The last page (marked so) once more after it; then that page's last packet left unfinished.
+  const uint8_t pageMark[] = {'O', 'g', 'g', 'S'};
+  const auto lastPage = std::find_end(ogg.begin(), ogg.end(), pageMark, pageMark + sizeof pageMark);
+  Bytes twoLastPages = ogg;
+  twoLastPages.insert(twoLastPages.end(), lastPage, ogg.end());
+  Bytes unfinished = ogg;
+  const size_t lastPageAt = static_cast<size_t>(lastPage - ogg.begin());
+  unfinished[lastPageAt + 26 + unfinished[lastPageAt + 26]] = 255;
   Bytes garbage = {'O', 'g', 'g', 'S'};
   garbage.resize(4000, 0x5A);
   const struct {
@@ -87,6 +95,8 @@ TEST(VorbisDecoder, DamagedFilesAreRefusedWithALogLine) {
       {"codebook 0 claims 16 M entries", patched(5, 13, {0xFF, 0xFF, 0xFF}), "claim more entries"},
       {"codebook 0 with a lookup table of 40 dimensions", forty, "holds values out of range"},
       {"absurd rate", patched(1, 12, {0xFF, 0xFF, 0xFF, 0x7F}), "1 channels at 2147483647 Hz"},
+      {"a page after the last page", twoLastPages, "audio follows the page marked last"},
+      {"a packet unfinished at the end of the last page", unfinished, "audio follows the page marked last"},
   };
   for (const auto& test : cases) {
     LogCapture log;
