@@ -1,5 +1,6 @@
 #include "file/Mvpack.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -15,13 +16,16 @@ constexpr size_t kMagicSize = sizeof kMagic - 1;
 constexpr size_t kSizesOffset = 8;
 // Deflate cannot expand its input by more than this ratio, so a larger claim is a lie.
 constexpr uint64_t kMaxDeflateRatio = 1032;
-// The output's first room; it doubles each time the stream fills it, up to the announced size.
-constexpr size_t kFirstOutputRoom = size_t{64} << 10;
+// The output's first room: this many bytes per byte of stream, which most real files unpack
+// within, and no less than the minimum; it doubles each time the stream fills it, up to the
+// announced size. A stream that ends short of its announced size has cost a few times what it
+// held, and an honest one is unpacked into a single buffer.
+constexpr size_t kFirstRoomPerStreamByte = 16;
+constexpr size_t kMinFirstRoom = size_t{64} << 10;
 
-// The room after the given one: twice as much, or all of whole once that is in reach. A smaller
-// room stays short of the announced size, so a stream never ends complete in one without its
-// spare byte.
-size_t NextOutputRoom(size_t room, size_t whole) { return room * 2 >= whole - 1 ? whole : room * 2; }
+// The room for the wanted size: all of whole once that is in reach. A smaller room stays short
+// of the announced size, so a stream never ends complete in one without its spare byte.
+size_t OutputRoom(size_t wanted, size_t whole) { return wanted >= whole - 1 ? whole : wanted; }
 
 // InflateBuffer, with the limit (when set) judging the bytes unpacked so far after each pass
 // until it decides. refusingLimit := the limit's answer when it refused the stream, else
@@ -38,7 +42,7 @@ std::unique_ptr<uint8_t[]> Inflate(const uint8_t* source, uint32_t compressedSiz
   }
   // A byte of room past the announced size catches a stream that runs on; it ends up the 0.
   const size_t whole = size_t{unpackedSize} + 1;
-  size_t room = NextOutputRoom(kFirstOutputRoom / 2, whole);
+  size_t room = OutputRoom(std::max(kMinFirstRoom, size_t{compressedSize} * kFirstRoomPerStreamByte), whole);
   std::unique_ptr<uint8_t[]> out(new (std::nothrow) uint8_t[room]);
   bool judging = static_cast<bool>(limit);
   stream.next_in = const_cast<Bytef*>(source);
@@ -60,7 +64,7 @@ std::unique_ptr<uint8_t[]> Inflate(const uint8_t* source, uint32_t compressedSiz
         break;
       }
     }
-    const size_t grown = NextOutputRoom(room, whole);
+    const size_t grown = OutputRoom(room * 2, whole);
     std::unique_ptr<uint8_t[]> larger(new (std::nothrow) uint8_t[grown]);
     if (larger != nullptr) {
       std::memcpy(larger.get(), out.get(), stream.total_out);

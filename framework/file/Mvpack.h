@@ -29,7 +29,7 @@ std::unique_ptr<uint8_t[]> MvpackUnpack(const uint8_t* buffer, size_t size, int3
 // Inflates a zlib stream of compressedSize bytes into a new buffer of unpackedSize + 1 bytes
 // (the last one 0). Null unless the stream ends with exactly unpackedSize bytes, or when the
 // size is above kMaxMvpackUnpackedSize or more than deflate can expand compressedSize to. The
-// buffer grows as the stream really unpacks, so a stream that ends short of its announced size
-// costs only what it held.
+// buffer starts at a multiple of the stream's own size and grows as the stream really unpacks,
+// so a stream that ends short of its announced size costs a few times what it held.
 std::unique_ptr<uint8_t[]> InflateBuffer(const uint8_t* source, uint32_t compressedSize,
                                          uint32_t unpackedSize);

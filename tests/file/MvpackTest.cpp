@@ -138,7 +138,7 @@ TEST(Mvpack, InflateBufferNeedsTheExactSize) {
 }
 
 // The output grows as the stream unpacks: a stream that ends long before the size its header
-// announces has cost about what it held, not the announced size.
+// announces has cost a fixed multiple of what it held, not the announced size.
 TEST(Mvpack, AStreamThatEndsShortCostsOnlyWhatItHeld) {
   Bytes noise(1 << 20);
   uint32_t state = 1;
@@ -157,7 +157,7 @@ TEST(Mvpack, AStreamThatEndsShortCostsOnlyWhatItHeld) {
   EXPECT_EQ(MvpackUnpack(packed.data(), packed.size(), nullptr), nullptr);
   EXPECT_TRUE(log.Contains("does not unpack to the announced"));
   if (AllocationPeak::IsAvailable()) {
-    EXPECT_LT(peak.Bytes(), 4 * packed.size());
+    EXPECT_LT(peak.Bytes(), 32 * packed.size());
   }
 }
 
