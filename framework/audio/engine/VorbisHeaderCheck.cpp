@@ -168,7 +168,9 @@ const char* CheckCodebook(PacketBits& bits, uint64_t& entriesSoFar) {
     return kSetupFault;
   }
   if (lookupType == 0) {
-    return nullptr;
+    // The decoder keeps a classword of this many dimensions for each entry of a residue's
+    // class book, as many times as residues use it.
+    return uint64_t{entries} * dimensions <= bits.Count() ? nullptr : kSetupFault;
   }
   if (lookupType > 2) {
     return kValueFault;

@@ -94,6 +94,7 @@ TEST(VorbisDecoder, DamagedFilesAreRefusedWithALogLine) {
       {"damaged setup header", patched(5, 0, {6}), "does not open"},
       {"codebook 0 claims 16 M entries", patched(5, 13, {0xFF, 0xFF, 0xFF}), "claim more entries"},
       {"codebook 0 with a lookup table of 40 dimensions", forty, "holds values out of range"},
+      {"codebook 0 with 64 entries of 65535 dimensions", patched(5, 11, {0xFF, 0xFF}), "claim more entries"},
       {"absurd rate", patched(1, 12, {0xFF, 0xFF, 0xFF, 0x7F}), "1 channels at 2147483647 Hz"},
       {"a page after the last page", twoLastPages, "audio follows the page marked last"},
       {"a packet unfinished at the end of the last page", unfinished, "audio follows the page marked last"},
