@@ -5,8 +5,10 @@ if(CORVEL_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Undefined behaviour ends a fuzz run as a crash does, so that the fuzzer counts and keeps it.
 if(CORVEL_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

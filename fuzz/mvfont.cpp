@@ -1,6 +1,6 @@
-// Fuzzes the MVFONT reader and a font loaded from the input (its texture made on the recording
-// GPU backend): drawing, measuring, counting and wrapping a text with markup, newlines, spaces
-// and codes outside any font.
+// Fuzzes the MVFONT reader, the limit its headers set, and a font loaded from the input (its
+// texture made on the recording GPU backend): drawing, measuring, counting and wrapping a text
+// with markup, newlines, spaces and codes outside any font.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -65,6 +65,7 @@ InputSource& Source() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool gpuStarted = StartRecordingGpu();
+  MvfontMostFileBytes(data, size);
   MvfontFile file;
   if (ReadMvfont("fuzz", data, size, file) &&
       (file.texture + file.textureSize != data + size || file.textureSize == 0)) {

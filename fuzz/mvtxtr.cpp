@@ -1,5 +1,6 @@
-// Fuzzes the MVTXTR reader and both of its users: a soft surface and a surface that makes its
-// texture on the recording GPU backend.
+// Fuzzes the MVTXTR reader, the limit its header sets, and both of its users: a soft surface
+// and a surface that makes its texture on the recording GPU backend.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -23,6 +24,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool gpuStarted = StartRecordingGpu();
   MvtxtrFile file;
   if (ReadMvtxtr(data, size, file)) {
+    // A packed copy of a file the reader accepts is never refused by the limit its header sets
+    // (JPEG streams aside, which are held to raw pixels' bytes).
+    const MvtxtrLevel& last = file.levels.back();
+    const bool jpeg = std::any_of(file.levels.begin(), file.levels.end(),
+                                  [&file](const MvtxtrLevel& level) { return file.IsJpegLevel(level); });
+    if (!jpeg && MvtxtrMostFileBytes(data, size) < static_cast<uint64_t>(last.data + last.size - data)) {
+      __builtin_trap();
+    }
     for (const MvtxtrLevel& level : file.levels) {
       // Every level lies inside the input, and expanded pixels fill exactly the level.
       if (level.data < data || level.data + level.size > data + size) {

@@ -1,4 +1,5 @@
-// Fuzzes the Ogg Vorbis reader: opening (headers, setup), decoding and seeking.
+// Fuzzes the Ogg Vorbis reader: the limit its pages set, opening (headers, setup), decoding and
+// seeking.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -7,6 +8,7 @@
 #include "audio/engine/VorbisDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  SoundFileMostBytes(data, size);
   std::unique_ptr<SoundDecoder> decoder;
   if (OpenVorbisDecoder(data, size, decoder) == AudioResult::kOk) {
     RunSoundDecoder(*decoder);

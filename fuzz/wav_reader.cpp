@@ -1,4 +1,5 @@
-// Fuzzes the WAV reader: the header checks and the conversion of the frames it accepts.
+// Fuzzes the WAV reader: the limit its header sets, the header checks and the conversion of the
+// frames it accepts.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -7,6 +8,7 @@
 #include "audio/engine/WavFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  SoundFileMostBytes(data, size);
   std::unique_ptr<SoundDecoder> decoder;
   if (OpenWavDecoder(data, size, decoder) == AudioResult::kOk) {
     RunSoundDecoder(*decoder);

@@ -11,7 +11,7 @@ FileSourceList& FileSourceList::Instance() {
 }
 
 std::unique_ptr<uint8_t[]> LoadWholeFile(const FileSourceList& list, const std::string& name, int32_t& size,
-                                         bool addBasePath, bool unpack) {
+                                         bool addBasePath, bool unpack, const UnpackLimit& limit) {
   std::unique_ptr<uint8_t[]> buffer;
   for (FileSource* source : list.Sources()) {
     buffer = source->LoadWholeFile(name, size);
@@ -29,7 +29,7 @@ std::unique_ptr<uint8_t[]> LoadWholeFile(const FileSourceList& list, const std::
     }
   }
   if (unpack && IsMvpack(buffer.get(), static_cast<size_t>(size))) {
-    buffer = MvpackUnpack(buffer.get(), static_cast<size_t>(size), &size);
+    buffer = MvpackUnpack(buffer.get(), static_cast<size_t>(size), &size, limit);
   }
   return buffer;
 }

@@ -4,16 +4,18 @@
 #include <memory>
 #include <string>
 
+#include "file/UnpackLimit.h"
+
 // Owns one whole file loaded through the process-wide file sources, MVPACK containers
 // unpacked (LoadWholeFile).
 class LoadedFile {
 public:
   LoadedFile() = default;
-  // Loads the file, by default under the executable's folder.
-  explicit LoadedFile(const std::string& name, bool addBasePath = true);
+  // Loads the file, by default under the executable's folder; limit as for LoadWholeFile.
+  explicit LoadedFile(const std::string& name, bool addBasePath = true, const UnpackLimit& limit = {});
 
   // Replaces the contents with the file; false (and empty) when it could not be loaded.
-  bool Load(const std::string& name, bool addBasePath = true);
+  bool Load(const std::string& name, bool addBasePath = true, const UnpackLimit& limit = {});
   void Free();
 
   // The bytes, followed by a 0 byte; null when empty.

@@ -1,5 +1,6 @@
 #include "file/Mvpack.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -15,6 +16,70 @@ constexpr size_t kMagicSize = sizeof kMagic - 1;
 constexpr size_t kSizesOffset = 8;
 // Deflate cannot expand its input by more than this ratio, so a larger claim is a lie.
 constexpr uint64_t kMaxDeflateRatio = 1032;
+// The output's first room: this many bytes per byte of stream, which most real files unpack
+// within, and no less than the minimum; it doubles each time the stream fills it, up to the
+// announced size. A stream that ends short of its announced size has cost a few times what it
+// held, and an honest one is unpacked into a single buffer.
+constexpr size_t kFirstRoomPerStreamByte = 16;
+constexpr size_t kMinFirstRoom = size_t{64} << 10;
+
+// The room for the wanted size: all of whole once that is in reach. A smaller room stays short
+// of the announced size, so a stream never ends complete in one without its spare byte.
+size_t OutputRoom(size_t wanted, size_t whole) { return wanted >= whole - 1 ? whole : wanted; }
+
+// InflateBuffer, with the limit (when set) judging the bytes unpacked so far after each pass
+// until it decides. refusingLimit := the limit's answer when it refused the stream, else
+// kUnpackLimitUnknown.
+std::unique_ptr<uint8_t[]> Inflate(const uint8_t* source, uint32_t compressedSize, uint32_t unpackedSize,
+                                   const UnpackLimit& limit, uint64_t& refusingLimit) {
+  refusingLimit = kUnpackLimitUnknown;
+  if (unpackedSize > kMaxMvpackUnpackedSize || unpackedSize > compressedSize * kMaxDeflateRatio) {
+    return nullptr;
+  }
+  z_stream stream = {};
+  if (inflateInit(&stream) != Z_OK) {
+    return nullptr;
+  }
+  // A byte of room past the announced size catches a stream that runs on; it ends up the 0.
+  const size_t whole = size_t{unpackedSize} + 1;
+  size_t room = OutputRoom(std::max(kMinFirstRoom, size_t{compressedSize} * kFirstRoomPerStreamByte), whole);
+  std::unique_ptr<uint8_t[]> out(new (std::nothrow) uint8_t[room]);
+  bool judging = static_cast<bool>(limit);
+  stream.next_in = const_cast<Bytef*>(source);
+  stream.avail_in = compressedSize;
+  int result = Z_OK;
+  while (out != nullptr) {
+    stream.next_out = out.get() + stream.total_out;
+    stream.avail_out = static_cast<uInt>(room - stream.total_out);
+    result = inflate(&stream, Z_NO_FLUSH);
+    // Ended, damaged, cut short (room left over) or longer than announced (the spare byte used).
+    if (result != Z_OK || stream.avail_out != 0 || room == whole) {
+      break;
+    }
+    if (judging) {
+      const uint64_t most = limit(out.get(), stream.total_out);
+      judging = most == kUnpackLimitUnknown;
+      if (!judging && unpackedSize > most) {
+        refusingLimit = most;
+        break;
+      }
+    }
+    const size_t grown = OutputRoom(room * 2, whole);
+    std::unique_ptr<uint8_t[]> larger(new (std::nothrow) uint8_t[grown]);
+    if (larger != nullptr) {
+      std::memcpy(larger.get(), out.get(), stream.total_out);
+    }
+    out = std::move(larger);
+    room = grown;
+  }
+  const bool complete = out != nullptr && result == Z_STREAM_END && stream.total_out == unpackedSize;
+  inflateEnd(&stream);
+  if (!complete) {
+    return nullptr;
+  }
+  out[unpackedSize] = 0;
+  return out;
+}
 
 }  // namespace
 
@@ -22,7 +87,8 @@ bool IsMvpack(const uint8_t* buffer, size_t size) {
   return size >= kMagicSize && std::memcmp(buffer, kMagic, kMagicSize) == 0;
 }
 
-std::unique_ptr<uint8_t[]> MvpackUnpack(const uint8_t* buffer, size_t size, int32_t* unpackedSize) {
+std::unique_ptr<uint8_t[]> MvpackUnpack(const uint8_t* buffer, size_t size, int32_t* unpackedSize,
+                                        const UnpackLimit& limit) {
   if (unpackedSize != nullptr) {
     *unpackedSize = 0;
   }
@@ -42,9 +108,14 @@ std::unique_ptr<uint8_t[]> MvpackUnpack(const uint8_t* buffer, size_t size, int3
                size - kMvpackHeaderSize);
     return nullptr;
   }
+  uint64_t refusingLimit = kUnpackLimitUnknown;
   std::unique_ptr<uint8_t[]> unpacked =
-      InflateBuffer(buffer + kMvpackHeaderSize, compressedSize, announcedSize);
-  if (unpacked == nullptr) {
+      Inflate(buffer + kMvpackHeaderSize, compressedSize, announcedSize, limit, refusingLimit);
+  if (refusingLimit != kUnpackLimitUnknown) {
+    LogMessage(
+        "MVPACK: the header announces %u bytes; by its first bytes, the file's loader can use at most %llu",
+        announcedSize, static_cast<unsigned long long>(refusingLimit));
+  } else if (unpacked == nullptr) {
     LogMessage("MVPACK: the stream does not unpack to the announced %u bytes", announcedSize);
   }
   return unpacked;
@@ -52,28 +123,6 @@ std::unique_ptr<uint8_t[]> MvpackUnpack(const uint8_t* buffer, size_t size, int3
 
 std::unique_ptr<uint8_t[]> InflateBuffer(const uint8_t* source, uint32_t compressedSize,
                                          uint32_t unpackedSize) {
-  if (unpackedSize > kMaxMvpackUnpackedSize || unpackedSize > compressedSize * kMaxDeflateRatio) {
-    return nullptr;
-  }
-  z_stream stream = {};
-  if (inflateInit(&stream) != Z_OK) {
-    return nullptr;
-  }
-  std::unique_ptr<uint8_t[]> unpacked(new (std::nothrow) uint8_t[unpackedSize + 1]);
-  if (unpacked == nullptr) {
-    inflateEnd(&stream);
-    return nullptr;
-  }
-  unpacked[unpackedSize] = 0;
-  stream.next_in = const_cast<Bytef*>(source);
-  stream.avail_in = compressedSize;
-  stream.next_out = unpacked.get();
-  stream.avail_out = unpackedSize;
-  const int result = inflate(&stream, Z_NO_FLUSH);
-  const bool complete = result == Z_STREAM_END && stream.total_out == unpackedSize;
-  inflateEnd(&stream);
-  if (!complete) {
-    return nullptr;
-  }
-  return unpacked;
+  uint64_t refusingLimit = kUnpackLimitUnknown;
+  return Inflate(source, compressedSize, unpackedSize, UnpackLimit(), refusingLimit);
 }

@@ -60,7 +60,7 @@ bool MVFont::LoadTexture(const std::string& name, const uint8_t* data, size_t si
 
 bool MVFont::LoadFromFile(const std::string& name, bool addBasePath) {
   Clear();
-  LoadedFile file(name, addBasePath);
+  LoadedFile file(name, addBasePath, MvfontMostFileBytes);
   if (file.GetData() == nullptr) {
     LogMessage("Unable to load font %s", name.c_str());
     return false;
@@ -101,7 +101,7 @@ void MVFont::ReloadTextureIfLost() {
   if (m_fileName.empty() || m_glyphTexture.IsLoaded()) {
     return;
   }
-  LoadedFile file(m_fileName, m_addBasePath);
+  LoadedFile file(m_fileName, m_addBasePath, MvfontMostFileBytes);
   MvfontFile tables;
   if (file.GetData() != nullptr &&
       ReadMvfont(m_fileName.c_str(), file.GetData(), static_cast<size_t>(file.GetSize()), tables)) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Color.h"
+#include "file/UnpackLimit.h"
 
 // The MVFONT bitmap font file (".mvfont"). Little-endian:
 //   0  6  "MVFONT"                  22  2  space advance (when the space has no glyph)
@@ -70,3 +71,9 @@ bool IsMvfont(const uint8_t* data, size_t size);
 // False, with a log line naming the file and the fault, when anything is wrong. The texture
 // itself is checked by whoever loads it.
 bool ReadMvfont(const char* name, const uint8_t* data, size_t size, MvfontFile& file);
+
+// The most bytes a font file can hold, by its header and tables: those, and the most its glyph
+// texture can hold by the texture's own header. 0 for a file that is not a font or whose header
+// or texture header is refused; kUnpackLimitUnknown while those are not all there. An
+// UnpackLimit for font files.
+uint64_t MvfontMostFileBytes(const uint8_t* head, size_t size);

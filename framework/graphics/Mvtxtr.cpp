@@ -11,13 +11,32 @@ namespace {
 constexpr char kMagic[] = "MVTXTR";
 constexpr size_t kMagicSize = sizeof kMagic - 1;
 
-// Bytes per pixel of a raw level as stored; 0 when the size cannot be checked (PVRTC, JPEG).
-int32_t StoredPixelBytes(const MvtxtrFile& file, const MvtxtrLevel& level) {
-  if (file.IsPvrtc() || file.IsJpegLevel(level)) {
-    return 0;
-  }
+// Bytes per pixel of a raw level as stored.
+int32_t RawPixelBytes(const MvtxtrFile& file) {
   return file.pixelFormat == MVTXTR_FORMAT_4444 ? 2 : file.ChannelBytes();
 }
+
+// Bytes of a PVRTC level: blocks of 4 x 4 pixels at 4 bits a pixel, of 8 x 4 at 2 bits, at
+// least 2 x 2 blocks, 8 bytes a block.
+int64_t PvrtcLevelBytes(int32_t pixelFormat, int32_t width, int32_t height) {
+  const bool twoBits = pixelFormat == MVTXTR_FORMAT_PVRTC_RGB2 || pixelFormat == MVTXTR_FORMAT_PVRTC_RGBA2;
+  const int64_t blockWidth = twoBits ? 8 : 4;
+  const int64_t across = std::max<int64_t>(2, (width + blockWidth - 1) / blockWidth);
+  const int64_t down = std::max<int64_t>(2, (height + 3) / 4);
+  return across * down * 8;
+}
+
+// The bytes a level of the size holds: exact for raw and PVRTC levels. A JPEG stream's size is
+// not known beforehand; a file is held to raw pixels' bytes for it.
+int64_t LevelBytes(const MvtxtrFile& file, int32_t width, int32_t height) {
+  if (file.IsPvrtc()) {
+    return PvrtcLevelBytes(file.pixelFormat, width, height);
+  }
+  return int64_t{width} * height * RawPixelBytes(file);
+}
+
+// A side of the level: the texture's halved once per level, down to 1.
+int32_t LevelSide(int32_t textureSide, int32_t level) { return std::max(1, textureSide >> level); }
 
 int32_t FullMipChainLength(int32_t width, int32_t height) {
   int32_t count = 1;
@@ -68,8 +87,8 @@ bool ReadLevel(ByteReader& reader, const uint8_t* data, int32_t index, MvtxtrFil
     LogMessage("MVTXTR: the record of level %d is cut short", index);
     return false;
   }
-  const int32_t expectedWidth = std::max(1, file.textureWidth >> index);
-  const int32_t expectedHeight = std::max(1, file.textureHeight >> index);
+  const int32_t expectedWidth = LevelSide(file.textureWidth, index);
+  const int32_t expectedHeight = LevelSide(file.textureHeight, index);
   if (level.width != expectedWidth || level.height != expectedHeight) {
     LogMessage("MVTXTR: level %d is %d x %d, not %d x %d", index, level.width, level.height, expectedWidth,
                expectedHeight);
@@ -81,10 +100,10 @@ bool ReadLevel(ByteReader& reader, const uint8_t* data, int32_t index, MvtxtrFil
   }
   level.data = data + reader.Position();
   reader.Skip(static_cast<size_t>(level.size));
-  const int32_t pixelBytes = StoredPixelBytes(file, level);
-  if (pixelBytes != 0 && int64_t{level.size} != int64_t{level.width} * level.height * pixelBytes) {
-    LogMessage("MVTXTR: level %d holds %d bytes, not %d x %d x %d", index, level.size, level.width,
-               level.height, pixelBytes);
+  const int64_t expected = LevelBytes(file, level.width, level.height);
+  if (!file.IsJpegLevel(level) && level.size != expected) {
+    LogMessage("MVTXTR: level %d holds %d bytes, not the %lld of its %d x %d pixels", index, level.size,
+               static_cast<long long>(expected), level.width, level.height);
     return false;
   }
   return true;
@@ -132,10 +151,32 @@ bool ReadMvtxtr(const uint8_t* data, size_t size, MvtxtrFile& file) {
   return true;
 }
 
+uint64_t MvtxtrMostFileBytes(const uint8_t* head, size_t size) {
+  const bool texture = IsMvtxtr(head, size);
+  if (size < kMagicSize || (texture && size < kMvtxtrHeaderSize)) {
+    return kUnpackLimitUnknown;
+  }
+  MvtxtrFile file;
+  ByteReader reader(head, size);
+  if (!texture) {
+    Fail("not a texture file");
+    return 0;
+  }
+  if (!ReadHeader(reader, file)) {
+    return 0;
+  }
+  uint64_t most = kMvtxtrHeaderSize;
+  for (int32_t i = 0; i < static_cast<int32_t>(file.levels.size()); ++i) {
+    most += kMvtxtrLevelHeaderSize + static_cast<uint64_t>(LevelBytes(file, LevelSide(file.textureWidth, i),
+                                                                      LevelSide(file.textureHeight, i)));
+  }
+  return most;
+}
+
 std::vector<uint8_t> MvtxtrLevelPixels(const MvtxtrFile& file, const MvtxtrLevel& level) {
   const size_t pixelCount = size_t{static_cast<uint32_t>(level.width)} * static_cast<uint32_t>(level.height);
   const size_t channels = static_cast<size_t>(file.ChannelBytes());
-  if (StoredPixelBytes(file, level) == 0) {
+  if (file.IsPvrtc() || file.IsJpegLevel(level)) {
     return {};
   }
   if (file.pixelFormat != MVTXTR_FORMAT_4444) {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "file/UnpackLimit.h"
+
 // The MVTXTR texture file (".mvtex"): a fixed header, then one record per mip level holding
 // the pixels ready for the GPU. Little-endian:
 //   0  6  "MVTXTR"            20 4  image height           32  4  mip level count
@@ -65,9 +67,17 @@ bool IsJpegData(const uint8_t* data, size_t size);
 // Reads a whole file of size bytes and checks every field against the end of the data and
 // sane limits: texture sides 1 to kMvtxtrMaxSide, an image of at least 1 x 1 inside its
 // texture, at least one level and no more than a full mip chain, each level half the size of
-// the one before (level 0 the texture's size), and raw pixel data of exactly width x height x
-// bytes per pixel. False, with a log line naming the fault, when anything is wrong.
+// the one before (level 0 the texture's size), raw pixel data of exactly width x height x
+// bytes per pixel, and PVRTC data of exactly its blocks' bytes (blocks of 4 x 4 or, at 2 bits
+// a pixel, 8 x 4 pixels, at least 2 x 2 blocks, 8 bytes each). False, with a log line naming
+// the fault, when anything is wrong.
 bool ReadMvtxtr(const uint8_t* data, size_t size, MvtxtrFile& file);
+
+// The most bytes a texture file can hold, by its header: the header and each level's record
+// with its pixels (a JPEG level held to raw pixels' bytes). 0, with the reader's log line, for
+// a file that is not a texture or whose header ReadMvtxtr refuses; kUnpackLimitUnknown while
+// the header is not all there. An UnpackLimit for texture files.
+uint64_t MvtxtrMostFileBytes(const uint8_t* head, size_t size);
 
 // A raw level's pixels as 8-bit channels, ChannelBytes() per pixel, rows bottom-up: copied, or
 // expanded from 4-bit channels (each nibble n becomes n * 17). Empty for PVRTC and JPEG levels.

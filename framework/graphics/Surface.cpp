@@ -51,6 +51,12 @@ gpu::TextureFormat LevelZeroFormat(const MvtxtrFile& file) {
   }
 }
 
+// Logs that the GPU layer made no texture of the size; false.
+bool RefuseWithoutTexture(int32_t width, int32_t height) {
+  LogMessage("Surface: no texture of %d x %d", width, height);
+  return false;
+}
+
 void SnapRect(Rect& r) {
   r.left = std::ceil(r.left);
   r.top = std::ceil(r.top);
@@ -109,7 +115,7 @@ bool Surface::LoadImageFile(const std::string& name, bool addBasePath) {
   }
   m_addBasePath = addBasePath;
   bool loaded = false;
-  LoadedFile file(name, addBasePath);
+  LoadedFile file(name, addBasePath, MvtxtrMostFileBytes);
   if (file.GetData() == nullptr) {
     LogMessage("Couldn't load surface %s", name.c_str());
   } else {
@@ -124,6 +130,7 @@ bool Surface::LoadImageFile(const std::string& name, bool addBasePath) {
 bool Surface::LoadImageFromMemory(const uint8_t* data, size_t size) {
   ReleaseTexture();
   if (data == nullptr || size == 0) {
+    LogMessage("Surface: the image data is empty");
     return false;
   }
   if (m_source == SURFACE_SOURCE_NONE) {
@@ -141,10 +148,7 @@ bool Surface::LoadImageFromMemory(const uint8_t* data, size_t size) {
   if (IsMvtxtr(data, size)) {
     return LoadTextureFileData(data, size);
   }
-  // Byte-wise, as the unsigned bytes compare.
-  if (std::string(reinterpret_cast<const char*>(data), std::min<size_t>(size, 3)) <= "PNG") {
-    ReportError("Surface: Unknown file type");
-  }
+  ReportError("Surface: Unknown file type");
   return false;
 }
 
@@ -183,8 +187,7 @@ bool Surface::LoadTextureFileData(const uint8_t* data, size_t size) {
       m_texture = gpu::CreateTexture2D(static_cast<uint16_t>(level.width),
                                        static_cast<uint16_t>(level.height), hasMips, LevelZeroFormat(file));
       if (!m_texture.IsValid()) {
-        LogMessage("Surface: no texture of %d x %d", level.width, level.height);
-        return false;
+        return RefuseWithoutTexture(level.width, level.height);
       }
     }
     if (file.IsPvrtc()) {
@@ -231,7 +234,7 @@ bool Surface::CreateBlank(int32_t width, int32_t height) {
       gpu::CreateTexture2D(static_cast<uint16_t>(m_textureWidth), static_cast<uint16_t>(m_textureHeight),
                            false, gpu::TextureFormat::RGBA8, std::move(zeros));
   if (!m_texture.IsValid()) {
-    return false;
+    return RefuseWithoutTexture(m_textureWidth, m_textureHeight);
   }
   CountTextureBytes(static_cast<int32_t>(bytes));
   return true;
@@ -265,7 +268,7 @@ bool Surface::UploadSoftSurface(const SoftSurface& soft, int32_t mipLevel, bool 
         gpu::CreateTexture2D(static_cast<uint16_t>(m_textureWidth), static_cast<uint16_t>(m_textureHeight),
                              hasMips, rgb ? gpu::TextureFormat::RGB8 : gpu::TextureFormat::RGBA8);
     if (!m_texture.IsValid()) {
-      return false;
+      return RefuseWithoutTexture(m_textureWidth, m_textureHeight);
     }
     if (m_fileName.empty()) {
       m_source = SURFACE_SOURCE_BLANK;

@@ -55,10 +55,12 @@ public:
 
   // ---- Loading ----
 
-  // Reads the file whole (under the executable's folder when addBasePath; MVPACK unpacked) and
-  // loads it from memory, keeping the name for reloads. An empty name only releases the texture.
+  // Reads the file whole (under the executable's folder when addBasePath; MVPACK unpacked, no
+  // larger than its texture header allows) and loads it from memory, keeping the name for
+  // reloads. An empty name only releases the texture.
   bool LoadImageFile(const std::string& name, bool addBasePath);
-  // MVTXTR data; JPEG data and anything else are refused. The texture is released first.
+  // MVTXTR data; JPEG data and anything else are refused, each refusal with a log line naming
+  // its reason. The texture is released first.
   virtual bool LoadImageFromMemory(const uint8_t* data, size_t size);
   // Creates the texture from MVTXTR data and every mip level in it. A kind-1 surface loading an
   // alpha file turns premultiplied; a premultiplied surface premultiplies alpha pixels.

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <zlib.h>
 
 #include "file/Mvpack.h"
+#include "support/AllocationPeak.h"
 #include "support/LogCapture.h"
+#include "support/MvpackFixture.h"
 
 namespace {
 
@@ -132,4 +135,71 @@ TEST(Mvpack, InflateBufferNeedsTheExactSize) {
   EXPECT_EQ(InflateBuffer(stream.data(), streamSize, static_cast<uint32_t>(text.size()) + 1), nullptr);
   EXPECT_EQ(InflateBuffer(stream.data(), streamSize, static_cast<uint32_t>(text.size()) - 1), nullptr);
   EXPECT_EQ(InflateBuffer(stream.data(), 0, 0), nullptr);
+}
+
+// The output grows as the stream unpacks: a stream that ends long before the size its header
+// announces has cost a fixed multiple of what it held, not the announced size.
+TEST(Mvpack, AStreamThatEndsShortCostsOnlyWhatItHeld) {
+  Bytes noise(1 << 20);
+  uint32_t state = 1;
+  for (uint8_t& byte : noise) {
+    state = state * 1664525u + 1013904223u;
+    byte = static_cast<uint8_t>(state >> 24);
+  }
+  uLongf size = compressBound(noise.size());
+  Bytes stream(size);
+  compress2(stream.data(), &size, noise.data(), noise.size(), 0);
+  stream.resize(size);
+  const Bytes packed = Container(stream, static_cast<uint32_t>(stream.size()), kMaxMvpackUnpackedSize);
+
+  LogCapture log;
+  const AllocationPeak peak;
+  EXPECT_EQ(MvpackUnpack(packed.data(), packed.size(), nullptr), nullptr);
+  EXPECT_TRUE(log.Contains("does not unpack to the announced"));
+  if (AllocationPeak::IsAvailable()) {
+    EXPECT_LT(peak.Bytes(), 32 * packed.size());
+  }
+}
+
+// A loader's limit sees the first bytes unpacked, more at each call until it decides; a header
+// announcing more than it allows is refused then, with the rest of the stream left alone.
+TEST(Mvpack, ALimitRefusesAContainerAnnouncingMoreThanItsLoaderCanUse) {
+  constexpr uint32_t kAnnounced = 16u << 20;
+  const Bytes packed = MvpackOfRepeatedFill({'H', 'E', 'A', 'D'}, 0, kAnnounced);
+  const uint64_t unknown = kUnpackLimitUnknown;
+  const struct {
+    const char* what;
+    std::function<uint64_t(size_t)> answer;  // by the number of bytes seen
+    bool unpacks;
+  } cases[] = {
+      {"nothing of it", [](size_t) { return uint64_t{0}; }, false},
+      {"one byte less", [](size_t) { return uint64_t{kAnnounced - 1}; }, false},
+      {"exactly its size", [](size_t) { return uint64_t{kAnnounced}; }, true},
+      {"undecided to the end", [unknown](size_t) { return unknown; }, true},
+      {"1 MiB, once it has seen that much",
+       [unknown](size_t seen) { return seen < (1u << 20) ? unknown : uint64_t{1} << 20; }, false},
+  };
+  for (const auto& c : cases) {
+    std::vector<size_t> seen;
+    const UnpackLimit limit = [&](const uint8_t* head, size_t size) {
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(head), 4), "HEAD") << c.what;
+      seen.push_back(size);
+      return c.answer(size);
+    };
+    LogCapture log;
+    int32_t size = 0;
+    const std::unique_ptr<uint8_t[]> unpacked = MvpackUnpack(packed.data(), packed.size(), &size, limit);
+    EXPECT_EQ(unpacked != nullptr, c.unpacks) << c.what;
+    EXPECT_EQ(size, static_cast<int32_t>(kAnnounced)) << c.what;
+    ASSERT_FALSE(seen.empty()) << c.what;
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << c.what;
+    if (!c.unpacks) {
+      EXPECT_LT(seen.back(), kAnnounced / 4) << c.what << ": refused early";
+      EXPECT_TRUE(
+          log.Contains("MVPACK: the header announces 16777216 bytes; by its first bytes, the file's "
+                       "loader can use at most " +
+                       std::to_string(c.answer(seen.back()))))
+          << c.what;
+    }
+  }
 }

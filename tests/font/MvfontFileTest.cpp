@@ -5,6 +5,8 @@
 
 #include "FontWriter.h"
 #include "font/MvfontFile.h"
+#include "graphics/Mvtxtr.h"
+#include "support/FontFixture.h"
 #include "support/LogCapture.h"
 #include "support/TextureFixture.h"
 
@@ -128,5 +130,36 @@ TEST(MvfontFile, MalformedFilesAreRefusedWithALogLine) {
     MvfontFile read;
     EXPECT_FALSE(ReadMvfont("fixture", bytes.data(), bytes.size(), read)) << c.what;
     EXPECT_TRUE(log.Contains("Font fixture: ")) << c.what;
+  }
+}
+
+// What a font file can hold at most, by its header, tables and texture header: what a packed
+// font may unpack to.
+TEST(MvfontFile, TheHeadersTellTheMostBytesAFileHolds) {
+  const Bytes file = TwoGlyphFile();
+  EXPECT_EQ(MvfontMostFileBytes(file.data(), file.size()), file.size());
+  EXPECT_EQ(MvfontMostFileBytes(file.data(), 230 + kMvtxtrHeaderSize), file.size()) << "the headers tell";
+  const Bytes box = WriteMvfont(BoxFont());
+  EXPECT_EQ(MvfontMostFileBytes(box.data(), box.size()), box.size());
+
+  const uint64_t unknown = kUnpackLimitUnknown;
+  Bytes textureLies = file;
+  textureLies[230] = 'X';
+  Bytes codesLie = file;
+  codesLie[20] = 64;
+  const struct {
+    const char* what;
+    Bytes head;
+    uint64_t most;
+  } cases[] = {
+      {"not a font", Bytes(300, 0), 0},
+      {"a header the reader refuses", codesLie, 0},
+      {"a glyph texture that is not one", textureLies, 0},
+      {"the texture header not all there yet", Bytes(file.begin(), file.begin() + 300), unknown},
+      {"the tables not all there yet", Bytes(file.begin(), file.begin() + 200), unknown},
+      {"the header not all there yet", Bytes(file.begin(), file.begin() + 100), unknown},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MvfontMostFileBytes(c.head.data(), c.head.size()), c.most) << c.what;
   }
 }

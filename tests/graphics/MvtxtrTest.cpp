@@ -128,21 +128,68 @@ TEST(Mvtxtr, FourBitChannelsExpandToEightBits) {
   EXPECT_EQ(MvtxtrLevelPixels(file, file.levels[0]), (Bytes{255, 0, 136, 68, 51, 34}));
 }
 
-TEST(Mvtxtr, CompressedAndJpegLevelsAreNotSizeCheckedButRawJpegFormatLevelsAre) {
+// Raw and PVRTC levels hold exactly their pixels' bytes; only a JPEG stream's size is free.
+TEST(Mvtxtr, LevelsHoldExactlyTheirBytesSaveJpegStreams) {
   const struct {
     const char* what;
+    int32_t side;
     int32_t format;
     Bytes level;
     bool reads;
   } cases[] = {
-      {"PVRTC of any size", MVTXTR_FORMAT_PVRTC_RGBA4, Bytes(5, 0), true},
-      {"a JPEG stream", MVTXTR_FORMAT_JPEG, {0xFF, 0xD8, 0xFF, 0xE0, 0}, true},
-      {"raw RGB of the JPEG format", MVTXTR_FORMAT_JPEG, {1, 2, 3}, true},
-      {"raw RGB of the JPEG format, one byte more", MVTXTR_FORMAT_JPEG, {1, 2, 3, 4}, false},
+      {"PVRTC of 4 bits, 1 x 1: 2 x 2 blocks", 1, MVTXTR_FORMAT_PVRTC_RGBA4, Bytes(32, 0), true},
+      {"PVRTC of 4 bits, cut short", 1, MVTXTR_FORMAT_PVRTC_RGBA4, Bytes(5, 0), false},
+      {"PVRTC of 4 bits, 16 x 16: 4 x 4 blocks", 16, MVTXTR_FORMAT_PVRTC_RGB4, Bytes(128, 0), true},
+      {"PVRTC of 2 bits, 16 x 16: 2 x 4 blocks", 16, MVTXTR_FORMAT_PVRTC_RGBA2, Bytes(64, 0), true},
+      {"PVRTC of 2 bits, 16 x 16, one byte more", 16, MVTXTR_FORMAT_PVRTC_RGB2, Bytes(65, 0), false},
+      {"PVRTC of 16384 x 16384 in 124 bytes", 16384, MVTXTR_FORMAT_PVRTC_RGBA4, Bytes(), false},
+      {"a JPEG stream", 1, MVTXTR_FORMAT_JPEG, {0xFF, 0xD8, 0xFF, 0xE0, 0}, true},
+      {"raw RGB of the JPEG format", 1, MVTXTR_FORMAT_JPEG, {1, 2, 3}, true},
+      {"raw RGB of the JPEG format, one byte more", 1, MVTXTR_FORMAT_JPEG, {1, 2, 3, 4}, false},
   };
   for (const auto& c : cases) {
-    const Bytes bytes = OneLevelTextureFile(1, 1, c.format, true, c.level);
+    const Bytes bytes = OneLevelTextureFile(c.side, c.side, c.format, true, c.level);
     MvtxtrFile file;
+    LogCapture log;
     EXPECT_EQ(ReadMvtxtr(bytes.data(), bytes.size(), file), c.reads) << c.what;
+    EXPECT_EQ(log.Contains("MVTXTR: level 0 holds"), !c.reads) << c.what;
+  }
+}
+
+// What a texture file can hold at most, by its header alone: what a packed texture may unpack to.
+TEST(Mvtxtr, TheHeaderTellsTheMostBytesAFileHolds) {
+  for (const Bytes& file : {ThreeByTwoRgbFile(), WriteMvtxtr(SolidImage(4, 2, 0x10203040), true),
+                            WriteMvtxtr(SolidImage(5, 3, 0x102030, 3), true),
+                            OneLevelTextureFile(2, 1, MVTXTR_FORMAT_4444, true, {0x8F, 0xF0, 0x21, 0x43}),
+                            OneLevelTextureFile(16, 16, MVTXTR_FORMAT_PVRTC_RGBA2, true, Bytes(64, 0))}) {
+    EXPECT_EQ(MvtxtrMostFileBytes(file.data(), file.size()), file.size());
+    EXPECT_EQ(MvtxtrMostFileBytes(file.data(), kMvtxtrHeaderSize), file.size()) << "the header alone tells";
+  }
+  const Bytes huge = OneLevelTextureFile(16384, 16384, MVTXTR_FORMAT_8BIT, true, Bytes());
+  EXPECT_EQ(MvtxtrMostFileBytes(huge.data(), huge.size()), 124u + (1u << 30));
+  const Bytes jpeg = OneLevelTextureFile(4, 4, MVTXTR_FORMAT_JPEG, true, {0xFF, 0xD8});
+  EXPECT_EQ(MvtxtrMostFileBytes(jpeg.data(), jpeg.size()), 124u + 4 * 4 * 3) << "held to raw RGB";
+
+  const uint64_t unknown = kUnpackLimitUnknown;
+  const Bytes valid = ThreeByTwoRgbFile();
+  Bytes zeroWidth = valid;
+  PutI32(zeroWidth, 12, 0);
+  const struct {
+    const char* what;
+    Bytes head;
+    uint64_t most;
+    const char* logged;
+  } cases[] = {
+      {"not a texture", Bytes(100, 0), 0, "MVTXTR: not a texture file"},
+      {"a header the reader refuses", zeroWidth, 0, "MVTXTR: texture size 0 x 2 out of range"},
+      {"the header not all there yet", Bytes(valid.begin(), valid.begin() + 99), unknown, nullptr},
+      {"too little to tell", {'M', 'V'}, unknown, nullptr},
+  };
+  for (const auto& c : cases) {
+    LogCapture log;
+    EXPECT_EQ(MvtxtrMostFileBytes(c.head.data(), c.head.size()), c.most) << c.what;
+    if (c.logged != nullptr) {
+      EXPECT_TRUE(log.Contains(c.logged)) << c.what;
+    }
   }
 }

@@ -365,8 +365,12 @@ TEST_F(SurfaceDraw, UnreadableDataIsRefused) {
     Bytes data;
     std::vector<std::string> lines;
   } cases[] = {
+      {"no bytes", {}, {"Surface: the image data is empty"}},
       {"bytes up to \"PNG\"", {'P', 'N', 'G', 1}, {"ERROR: Surface: Unknown file type"}},
-      {"bytes above \"PNG\"", {'Z', 'Z', 'Z'}, {}},
+      {"bytes above \"PNG\"", {'Z', 'Z', 'Z'}, {"ERROR: Surface: Unknown file type"}},
+      {"a PNG signature alone",
+       {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A},
+       {"ERROR: Surface: Unknown file type"}},
       {"JPEG bytes", {0xFF, 0xD8, 0xFF}, {"ERROR: Can't open .jpg files", "(Failed to load jpg)"}},
       {"a JPEG level",
        OneLevelTextureFile(1, 1, MVTXTR_FORMAT_JPEG, false, {0xFF, 0xD8, 0}),
@@ -378,9 +382,6 @@ TEST_F(SurfaceDraw, UnreadableDataIsRefused) {
     LogCapture log;
     EXPECT_FALSE(Load(surface, c.data)) << c.what;
     EXPECT_FALSE(surface.HasTexture()) << c.what;
-    if (c.lines.empty()) {
-      EXPECT_TRUE(log.Lines().empty()) << c.what << ": refused silently";
-    }
     for (const std::string& line : c.lines) {
       EXPECT_TRUE(log.Contains(line)) << c.what << ": " << line;
     }

@@ -5,6 +5,7 @@
 #include "runtime/LogMessage.h"
 #include "audio/engine/MidiFile.h"
 #include "audio/engine/NoSoundOutput.h"
+#include "audio/engine/SoundDecoder.h"
 #include "file/FileSourceList.h"
 #include "platform/FileSystem.h"
 
@@ -144,7 +145,8 @@ AudioResult AudioSystem::CreateSound(const std::string& path, uint32_t mode, con
     return AudioResult::kUninitialized;
   }
   int32_t size = 0;
-  std::unique_ptr<uint8_t[]> bytes = LoadWholeFile(FileSourceList::Instance(), path, size, false, true);
+  std::unique_ptr<uint8_t[]> bytes =
+      LoadWholeFile(FileSourceList::Instance(), path, size, false, true, SoundFileMostBytes);
   if (bytes == nullptr) {
     return AudioResult::kFileNotFound;
   }

@@ -36,6 +36,9 @@ struct MidiSong {
 // A song longer than this is refused as damaged.
 constexpr double kMaxMidiSongSeconds = 6 * 3600;
 
+// A MIDI file larger than this is refused before it is unpacked: songs are a few hundred KB.
+constexpr uint64_t kMaxMidiFileBytes = 16u << 20;
+
 // Whether the bytes begin like a Standard MIDI File.
 bool IsMidiFile(const uint8_t* data, size_t size);
 

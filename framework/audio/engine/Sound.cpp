@@ -11,6 +11,10 @@ namespace {
 constexpr uint32_t kStreamWindowFrames = 4096;
 // Frames a whole decode reads at a time.
 constexpr uint32_t kDecodeStepFrames = 16384;
+// A whole decode reserves room for the length the file claims only as far as the file could
+// hold it at this many bytes of samples per byte of file (most real files compress less); past
+// that the samples grow as frames are really decoded.
+constexpr size_t kReservedSampleBytesPerFileByte = 16;
 // A stream announcing more frames is cut there, which keeps channel positions within 64 bits.
 constexpr uint32_t kMaxStreamFrames = 1u << 31;
 // The stream decoder's position after a failed seek: the next refill seeks again.
@@ -43,7 +47,7 @@ AudioResult Sound::Create(std::unique_ptr<uint8_t[]> bytes, size_t size, uint32_
     made->m_encodedSize = size;
     made->m_decoder = std::move(decoder);
   } else {
-    result = made->DecodeWhole(*decoder);
+    result = made->DecodeWhole(*decoder, size);
     if (result != AudioResult::kOk) {
       return result;
     }
@@ -52,9 +56,11 @@ AudioResult Sound::Create(std::unique_ptr<uint8_t[]> bytes, size_t size, uint32_
   return AudioResult::kOk;
 }
 
-AudioResult Sound::DecodeWhole(SoundDecoder& decoder) {
+AudioResult Sound::DecodeWhole(SoundDecoder& decoder, size_t fileSize) {
   const size_t channels = static_cast<size_t>(m_channels);
-  m_samples.reserve(std::min(m_lengthFrames, kMaxDecodedSoundFrames) * channels);
+  const size_t framesTheFileHolds = fileSize * kReservedSampleBytesPerFileByte / (channels * sizeof(int16_t));
+  m_samples.reserve(std::min<size_t>({m_lengthFrames, kMaxDecodedSoundFrames, framesTheFileHolds}) *
+                    channels);
   uint32_t frames = 0;
   while (frames < kMaxDecodedSoundFrames) {
     const uint32_t step = std::min(kDecodeStepFrames, kMaxDecodedSoundFrames - frames);

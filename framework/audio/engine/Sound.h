@@ -35,7 +35,8 @@ public:
 
 private:
   Sound(uint32_t mode, const SoundDecoder& decoder);
-  AudioResult DecodeWhole(SoundDecoder& decoder);
+  // Decodes every frame; fileSize, the encoded file's, bounds the room reserved beforehand.
+  AudioResult DecodeWhole(SoundDecoder& decoder, size_t fileSize);
   // Fills the stream's window so that it begins at the frame.
   void RefillWindow(uint32_t frame);
 

@@ -6,6 +6,7 @@
 
 #include "audio/engine/AudioResult.h"
 #include "audio/engine/AudioTypes.h"
+#include "file/UnpackLimit.h"
 
 // Sample rates outside these are refused as damaged headers.
 constexpr int32_t kMinSoundSampleRate = 1000;
@@ -43,3 +44,9 @@ protected:
 // damaged header gives kFileBad with a log line that names the fault.
 AudioResult OpenSoundDecoder(const uint8_t* data, size_t size, const CreateSoundInfo& info,
                              std::unique_ptr<SoundDecoder>& decoder);
+
+// The most bytes a sound file can hold, by its first bytes: a WAV file's RIFF chunk, an Ogg
+// file's pages up to the first thing that is not one, a MIDI file's cap. 0 for the formats that
+// are not played.
+// An UnpackLimit for sound files.
+uint64_t SoundFileMostBytes(const uint8_t* head, size_t size);

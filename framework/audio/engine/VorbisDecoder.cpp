@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "audio/engine/OggPacketReader.h"
-#include "core/ByteReader.h"
+#include "audio/engine/SampleConversion.h"
+#include "audio/engine/VorbisHeaderCheck.h"
 #include "runtime/LogMessage.h"
 
 namespace {
@@ -50,6 +51,7 @@ void VorbisFree(void* memory) {
 
 #define STB_VORBIS_NO_STDIO
 #define STB_VORBIS_NO_PUSHDATA_API
+#define STB_VORBIS_NO_INTEGER_CONVERSION
 #define malloc(size) VorbisMalloc(size)
 #define free(memory) VorbisFree(memory)
 #include <stb/stb_vorbis.h>
@@ -60,25 +62,33 @@ namespace {
 
 class VorbisDecoder : public SoundDecoder {
 public:
-  VorbisDecoder(stb_vorbis* vorbis, const stb_vorbis_info& info) : m_vorbis(vorbis) {
+  VorbisDecoder(stb_vorbis* vorbis, const stb_vorbis_info& info)
+      : m_vorbis(vorbis),
+        m_sourceChannels(info.channels),
+        m_decoded(static_cast<size_t>(kConvertStepFrames) * static_cast<size_t>(info.channels)) {
     m_channels = info.channels > 2 ? 2 : info.channels;
     m_sampleRate = static_cast<int32_t>(info.sample_rate);
     m_lengthFrames = stb_vorbis_stream_length_in_samples(vorbis);
-    m_memoryBytes = sizeof *this + info.setup_memory_required + info.temp_memory_required;
+    m_memoryBytes = sizeof *this + m_decoded.size() * sizeof(float) + info.setup_memory_required +
+                    info.temp_memory_required;
   }
   VorbisDecoder(const VorbisDecoder&) = delete;
   VorbisDecoder& operator=(const VorbisDecoder&) = delete;
   ~VorbisDecoder() override { stb_vorbis_close(m_vorbis); }
 
+  // The decoder's floats are converted here rather than by stb_vorbis, whose own conversion
+  // overflows on the out-of-range samples that a damaged file decodes to.
   uint32_t Read(int16_t* out, uint32_t count) override {
     uint32_t done = 0;
     while (done < count) {
-      const uint32_t step = std::min<uint32_t>(count - done, kReadStepFrames);
-      const int got = stb_vorbis_get_samples_short_interleaved(m_vorbis, m_channels, out + done * m_channels,
-                                                               static_cast<int>(step) * m_channels);
+      const uint32_t step = std::min(count - done, kConvertStepFrames);
+      const int got = stb_vorbis_get_samples_float_interleaved(m_vorbis, m_sourceChannels, m_decoded.data(),
+                                                               static_cast<int>(step) * m_sourceChannels);
       if (got <= 0) {
         break;
       }
+      ConvertFloatFrames(m_decoded.data(), m_sourceChannels, static_cast<uint32_t>(got), m_channels,
+                         out + static_cast<size_t>(done) * m_channels);
       done += static_cast<uint32_t>(got);
     }
     return done;
@@ -91,37 +101,14 @@ public:
   size_t GetMemoryBytes() const override { return m_memoryBytes; }
 
 private:
-  // stb_vorbis takes the buffer length as an int.
-  static constexpr uint32_t kReadStepFrames = 1u << 16;
+  static constexpr uint32_t kConvertStepFrames = 1024;
 
   stb_vorbis* m_vorbis;
+  int32_t m_sourceChannels;
+  // One step of decoded frames of every channel of the file.
+  std::vector<float> m_decoded;
   size_t m_memoryBytes = 0;
 };
-
-// Whether the comment header (the second packet) is whole and its lengths stay inside it.
-// stb_vorbis allocates what those lengths say before it reads, so a lying length would cost
-// gigabytes.
-bool CommentHeaderFits(const uint8_t* data, size_t size) {
-  OggPacketReader packets(data, size);
-  std::vector<uint8_t> packet;
-  if (!packets.Next(packet) || !packets.Next(packet)) {
-    return false;
-  }
-  ByteReader comment(packet.data(), packet.size());
-  uint32_t vendorLength = 0;
-  uint32_t count = 0;
-  if (!(comment.Skip(7) && comment.ReadU32(vendorLength) && comment.Skip(vendorLength) &&
-        comment.ReadU32(count))) {
-    return false;
-  }
-  for (uint32_t i = 0; i < count; ++i) {
-    uint32_t length = 0;
-    if (!(comment.ReadU32(length) && comment.Skip(length))) {
-      return false;
-    }
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -132,8 +119,14 @@ AudioResult OpenVorbisDecoder(const uint8_t* data, size_t size, std::unique_ptr<
     LogMessage("Ogg Vorbis file refused: %zu bytes is too large", size);
     return AudioResult::kFileBad;
   }
-  if (!CommentHeaderFits(data, size)) {
-    LogMessage("Ogg Vorbis file refused: the comment header is cut short or its lengths run past its end");
+  if (const char* fault = VorbisHeaderFault(data, size)) {
+    LogMessage("Ogg Vorbis file refused: %s", fault);
+    return AudioResult::kFileBad;
+  }
+  // stb_vorbis cuts the last page's final frame short by the page's granule position, which can
+  // leave a negative overlap for a next frame; decoding one after it would shift that negative.
+  if (AudioFollowsLastPage(data, size)) {
+    LogMessage("Ogg Vorbis file refused: audio follows the page marked last");
     return AudioResult::kFileBad;
   }
   int error = 0;

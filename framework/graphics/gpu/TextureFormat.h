@@ -7,7 +7,8 @@ namespace gpu {
 // Pixel formats of 2D textures. Rows are stored bottom-up: row 0 of the data is at v = 0.
 enum class TextureFormat : uint8_t {
   // PVRTC compressed (RGB or RGBA, 2 or 4 bits per pixel). Such textures can be created but no
-  // pixels can be uploaded into them here: they sample as transparent black.
+  // pixels can be uploaded into them here: they sample as transparent black, and take no
+  // storage for the size they declare.
   PTC12 = 1,
   PTC14 = 2,
   PTC12A = 3,

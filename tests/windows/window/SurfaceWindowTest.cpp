@@ -2,23 +2,29 @@
 // real window and read back.
 #include <windows.h>
 
+#include <psapi.h>
+
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "GlWindowTest.h"
 #include "app/BaseApp.h"
 #include "core/Alignment.h"
 #include "graphics/ImmediateDraw.h"
+#include "graphics/Mvtxtr.h"
 #include "graphics/RenderBatcher.h"
 #include "graphics/ResourceManager.h"
 #include "graphics/SurfaceAnim.h"
 #include "graphics/gpu/Gpu.h"
 #include "support/LogCapture.h"
 #include "support/TestApp.h"
+#include "support/TextureFixture.h"
 
 namespace {
 
@@ -105,4 +111,30 @@ TEST_F(GlSurface, QuadsKeptOverFrameEndsAreDrawnWhateverTheFramesBetweenWrote) {
   ExpectColor(35, 45, kRed);
   ExpectColor(125, 45, kBlue);
   ExpectColor(80, 45, kBlack);
+}
+
+// Compressed pixels are never uploaded on OpenGL: a PVRTC texture keeps no storage of the size
+// it declares, and draws as nothing over what lies beneath.
+TEST_F(GlSurface, ACompressedTextureTakesNoStorageForItsSizeAndDrawsNothing) {
+  InitTestApp();
+  Start(1);
+  PROCESS_MEMORY_COUNTERS before = {};
+  ASSERT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof before));
+  const uint16_t side = static_cast<uint16_t>(std::min<uint32_t>(gpu::GetCaps().maxTextureSize, 16384));
+  const gpu::TextureHandle huge = gpu::CreateTexture2D(side, side, true, gpu::TextureFormat::PTC14A);
+  ASSERT_TRUE(huge.IsValid());
+  glFinish();
+  PROCESS_MEMORY_COUNTERS after = {};
+  ASSERT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &after, sizeof after));
+  EXPECT_LT(after.PeakWorkingSetSize - before.PeakWorkingSetSize, size_t{64} << 20) << side << " x " << side;
+  gpu::DestroyTexture(huge);
+
+  const std::vector<uint8_t> file =
+      OneLevelTextureFile(8, 8, MVTXTR_FORMAT_PVRTC_RGBA4, true, std::vector<uint8_t>(32, 0xFF));
+  Surface pvrtc;
+  ASSERT_TRUE(pvrtc.LoadImageFromMemory(file.data(), file.size()));
+  FillRectXYWH(10, 10, 80, 80, 0xFFFFFFFF);
+  pvrtc.DrawScaled(10, 10, Vec2(10, 10), ALIGNMENT_UPPER_LEFT, 0xFFFFFFFF, 0, Vec2(), nullptr, false, false);
+  ReadFrame();
+  ExpectColor(50, 50, {255, 255, 255, 255});
 }

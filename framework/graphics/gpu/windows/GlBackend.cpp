@@ -111,7 +111,7 @@ GlPixelFormat PixelFormatOf(TextureFormat format) {
   switch (format) {
     case TextureFormat::RGB8: return {GL_RGB8, GL_RGB};
     case TextureFormat::RGB8U: return {GL_RGB8UI, GL_RGB_INTEGER};
-    default: return {GL_RGBA8, GL_RGBA};  // RGBA8, and the compressed formats, which stay empty
+    default: return {GL_RGBA8, GL_RGBA};
   }
 }
 
@@ -293,6 +293,14 @@ public:
     texture.desc = desc;
     glGenTextures(1, &texture.id);
     glBindTexture(GL_TEXTURE_2D, texture.id);
+    if (TextureBytesPerPixel(desc.format) == 0) {
+      // Compressed pixels are never uploaded here, so the texture is one transparent texel
+      // whatever size it declares.
+      const uint8_t transparent[4] = {};
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, transparent);
+      return;
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, desc.mipCount - 1);
     const GlPixelFormat pixelFormat = PixelFormatOf(desc.format);
     const std::vector<uint8_t> zeros(size_t{desc.width} * desc.height * 4);
