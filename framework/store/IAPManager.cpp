@@ -181,7 +181,7 @@ std::string IAPManager::FormatPrice(const std::string& name) {
   }
   const std::string text = ApplyPriceFormat(format->second, product.price).substr(0, kMaxPriceTextLength);
   if (text.find_first_not_of(kShowablePriceCharacters) != std::string::npos) {
-    return product.currency + " " + product.price;
+    return (product.currency + " " + product.price).substr(0, kMaxPriceTextLength);
   }
   return text;
 }

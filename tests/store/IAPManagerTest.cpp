@@ -316,6 +316,28 @@ TEST_F(IAPManagerTest, FormatPrice) {
   }
 }
 
+TEST_F(IAPManagerTest, FormatPriceNeverPassesFifteenCharactersWhateverThePriceHolds) {
+  struct Case {
+    const char* name;
+    std::string price;
+    const char* format;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"format characters in the price", "USD %s%n%x%99999999d", "$%s", "USD USD %s%n%x%"},
+      {"a long price", std::string(5000, '9'), "$%s", "$99999999999999"},
+      {"a long price in a format the fonts lack", "1." + std::string(5000, '9'), "\xE2\x82\xAC%s",
+       "USD 1.999999999"},
+  };
+  for (const Case& c : cases) {
+    IAPManager manager;
+    UseCurrencies(std::string(R"([{"code": "USD", "format": ")") + c.format + R"("}])");
+    manager.LoadConfig();
+    manager.LoadProductList(R"([{"id": "pack", "price": ")" + c.price + R"(", "currency_iso": "USD"}])");
+    EXPECT_EQ(manager.FormatPrice("pack"), c.text) << c.name;
+  }
+}
+
 TEST_F(IAPManagerTest, FormatPriceOfWhatHasNoPriceOrNoFormat) {
   iap->LoadProductList(R"([{"id": "euro_pack", "price": "1.99", "currency_iso": "EUR"},
                            {"id": "no_currency", "price": "1.99", "currency_iso": ""}])");
