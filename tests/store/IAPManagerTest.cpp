@@ -400,9 +400,14 @@ TEST_F(IAPManagerTest, ABadProductListIsLoggedAndChangesNothing) {
   LogCapture log;
   iap->LoadProductList(R"({"id": "mv_quarn_gem_bag", "price": "9.99", "currency_iso": "USD"})");
   iap->LoadProductList(R"([{"id": "mv_quarn_gem_bag", "price": 9.99, "currency_iso": "USD"}])");
-  EXPECT_EQ(log.Lines(), (std::vector<std::string>{
-                             "Product list ignored: not a JSON array",
-                             "Product list: 1 entries without a text id, price and currency skipped"}));
+  iap->LoadProductList(R"([{"id": "mv_quarn_gem_bag", "price": ")" + std::string(10 << 20, '9') +
+                       R"(", "currency_iso": "USD"}])");
+  iap->LoadProductList(std::string(1000, '[') + std::string(1000, ']'));
+  EXPECT_EQ(log.Lines(),
+            (std::vector<std::string>{"Product list ignored: not a JSON array",
+                                      "Product list: 1 entries without a text id, price and currency skipped",
+                                      "Product list ignored: larger than 65536 bytes",
+                                      "Product list ignored: nested deeper than 16 levels"}));
   EXPECT_EQ(iap->FormatPrice("gems_bag"), "$0.99");
 }
 
