@@ -29,6 +29,7 @@ bool VariantDB::Load(const std::string& fileName, bool* fileFound, bool inSaveFo
 }
 
 bool VariantDB::LoadFile(const std::string& path, bool* fileFound) {
+  RemoveAbandonedTemporaryFiles(path);
   std::unique_ptr<uint8_t[]> bytes;
   int32_t size = 0;
   switch (ReadWholeFile(path, bytes, size)) {

@@ -14,6 +14,8 @@
 #include "core/VariantDB.h"
 #include "core/VariantList.h"
 #include "file/FileFunctions.h"
+#include "platform/FileSystem.h"
+#include "support/EndedProcess.h"
 #include "support/FixtureFile.h"
 #include "support/LogCapture.h"
 
@@ -399,4 +401,15 @@ TEST(VariantDBFile, AnUnreadableFileIsKeptBeforeTheNextSaveReplacesIt) {
   VariantDB db;
   EXPECT_FALSE(db.Load("damaged.dat", nullptr, true));
   EXPECT_EQ(ReadFile(kept), cases[1]);
+}
+
+TEST(VariantDBFile, LoadingRemovesTemporaryFilesOfSaversThatNoLongerRun) {
+  const std::string path = GetSaveFolderPath() + "interrupted.dat";
+  const std::string abandoned = path + "." + std::to_string(EndedProcessId()) + "-1.tmp";
+  const std::string inProgress = path + "." + std::to_string(CurrentProcessId()) + "-1.tmp";
+  WriteFile(abandoned, Text("half"));
+  WriteFile(inProgress, Text("being written"));
+  VariantDB db;
+  EXPECT_TRUE(db.Load("interrupted.dat", nullptr, true));
+  EXPECT_EQ(FilesBeside(path), std::vector<std::string>{inProgress});
 }
