@@ -107,7 +107,8 @@ public:
   void FinishPurchase(int32_t result);
   void EmitPurchaseEvent(int32_t code, const std::string& productId, const std::string& text);
 
-  // Handlers of the product-list download (FetchProductList): [1] the body, [1] the error code.
+  // Handlers of the product-list download (FetchProductList): [1] the body and [2] the reply
+  // header (a list in a reply whose status is not 2xx is logged and ignored), [1] the error code.
   void OnProductListDownloaded(VariantList* arguments);
   void OnProductListDownloadError(VariantList* arguments);
 

@@ -431,9 +431,7 @@ TEST(IAPProductList, ThePathNamesThePortalAndTheCountry) {
 class IAPProductListFetch : public IAPManagerTest {
 protected:
   IAPProductListFetch() {
-    app.GetSettings()
-        .VarByName(IAPManager::kServiceHostSetting)
-        ->Set("127.0.0.1:" + std::to_string(server.GetPort()));
+    UseService(server);
     // The tree's delivery of "OnUpdate" to the root, every frame.
     connections.Connect(app.UpdateSignal(), [this](VariantList*) {
       app.GetEntityRoot()->GetVariables().CallFunction("OnUpdate", nullptr);
@@ -441,11 +439,18 @@ protected:
     iap->LoadConfig();
   }
 
+  void UseService(const LoopbackServer& service) {
+    app.GetSettings()
+        .VarByName(IAPManager::kServiceHostSetting)
+        ->Set("127.0.0.1:" + std::to_string(service.GetPort()));
+  }
+
   // Frames with the platform answering connection requests, until the reply has been handled.
-  void Run() {
+  void Run() { Run(server); }
+  void Run(LoopbackServer& service) {
     for (int frame = 0; frame < 60; ++frame) {
       AnswerConnectionRequests(1);
-      server.WaitUntilQuiet();
+      service.WaitUntilQuiet();
       app.Step(100);
     }
   }
@@ -478,6 +483,24 @@ TEST_F(IAPProductListFetch, AFailureIsReportedAndKeepsThePrices) {
   Run();
   EXPECT_TRUE(log.Contains("ERROR: `4Server gave a 404: File not found. Bad url?"));
   EXPECT_EQ(iap->FormatPrice("gems_bag"), "$0.99");
+}
+
+TEST_F(IAPProductListFetch, OnlyASuccessfulReplyChangesThePrices) {
+  const std::string list = R"([{"id": "mv_quarn_gem_bag", "price": "1.49", "currency_iso": "USD"}])";
+  for (const char* status : {"500 Internal Server Error", "403 Forbidden", "302 Found", "100 Continue"}) {
+    LoopbackServer errorServer;
+    UseService(errorServer);
+    errorServer.AddReply({std::string("HTTP/1.0 ") + status +
+                              "\r\nContent-Length: " + std::to_string(list.size()) + "\r\n\r\n" + list,
+                          Ending::kClose});
+    LogCapture log;
+    FetchProductList(iap.get());
+    Run(errorServer);
+    ASSERT_EQ(errorServer.GetRequests().size(), 1u) << status;
+    EXPECT_TRUE(log.Contains("Product list ignored: the service answered " + std::string(status, 3)))
+        << status;
+    EXPECT_EQ(iap->FormatPrice("gems_bag"), "$0.99") << status;
+  }
 }
 
 TEST_F(IAPProductListFetch, NoReplyReachesADestroyedManager) {
