@@ -149,12 +149,12 @@ NetHTTPReply::Progress NetHTTPReply::ReadKeptBody(const std::vector<uint8_t>& re
   const size_t size = received.size();
   if (m_hasContentLength) {
     const auto length = static_cast<size_t>(m_contentLength);
+    if (m_bodyOffset + length > bufferLimit) {
+      return Progress::kTooLarge;
+    }
     if (size - m_bodyOffset >= length) {
       m_bodySize = length;
       return Progress::kComplete;
-    }
-    if (m_bodyOffset + length > bufferLimit) {
-      return Progress::kTooLarge;
     }
     return peerClosed ? Progress::kTruncated : Progress::kWaiting;
   }
@@ -175,11 +175,14 @@ NetHTTPReply::Progress NetHTTPReply::ReadKeptBody(const std::vector<uint8_t>& re
   }
   m_searched = size;
   if (peerClosed) {
-    if (m_endMode == NETHTTP_END_BLANK_LINE) {
-      m_bodySize = size - m_bodyOffset;
-      return Progress::kComplete;
+    if (m_endMode != NETHTTP_END_BLANK_LINE) {
+      return Progress::kTruncated;
     }
-    return Progress::kTruncated;
+    if (size > bufferLimit) {
+      return Progress::kTooLarge;
+    }
+    m_bodySize = size - m_bodyOffset;
+    return Progress::kComplete;
   }
   return size >= bufferLimit ? Progress::kTooLarge : Progress::kWaiting;
 }
@@ -195,7 +198,8 @@ NetHTTPReply::Progress NetHTTPReply::StreamBody(std::vector<uint8_t>& received, 
   bool complete = false;
   if (m_hasContentLength) {
     // Bytes past the announced length are not part of the body.
-    deliver = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(window), m_contentLength - m_streamed));
+    deliver =
+        static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(window), m_contentLength - m_streamed));
     complete = m_streamed + static_cast<int64_t>(deliver) >= m_contentLength;
   } else if (m_endMode == NETHTTP_END_MARKER) {
     const std::string marker = kEndMarker;

@@ -51,8 +51,8 @@ public:
   // bytes will come. Without a sink the body stays in the buffer until complete; with one it
   // streams: the header and the bytes handed on are dropped from the front of the buffer in
   // bulk, once they are at least half of it (so that each byte moves about once), and all of it
-  // once the body is complete. bufferLimit: the most the buffer can hold; a body kept in it
-  // that cannot complete within it is kTooLarge.
+  // once the body is complete. bufferLimit: the most bytes a reply kept in the buffer may take,
+  // header included; one that cannot complete within them is kTooLarge.
   // examineLimit (at least 1): the most body bytes one call searches or hands to the sink, so
   // that the work of one call stays small however much has arrived; past it, kPaused.
   Progress Examine(std::vector<uint8_t>& received, bool peerClosed, size_t bufferLimit, size_t examineLimit,

@@ -297,25 +297,42 @@ TEST(NetHTTPReply, AHeaderBeyondItsLimitEndsTheReply) {
   EXPECT_EQ(late.Run(endless + "\r\n\r\n", endless.size() + 4, false), Progress::kNoHeader);
 }
 
-TEST(NetHTTPReply, AKeptBodyThatCannotFitIsTooLarge) {
-  Feed byLength;
-  byLength.bufferLimit = 100;
-  byLength.reply.Reset(NETHTTP_END_MARKER);
-  EXPECT_EQ(byLength.Run("HTTP/1.0 200 OK\r\nContent-Length: 90\r\n\r\n", 64, false), Progress::kTooLarge);
-
-  Feed byMarker;
-  byMarker.bufferLimit = 100;
-  byMarker.reply.Reset(NETHTTP_END_MARKER);
-  EXPECT_EQ(byMarker.Run("HTTP/1.0 200 OK\r\n\r\n" + std::string(100, 'x'), 100, false), Progress::kTooLarge);
-
-  // A streamed body is not held by the buffer's limit.
-  Feed streamed;
-  streamed.streaming = true;
-  streamed.bufferLimit = 100;
-  streamed.reply.Reset(NETHTTP_END_MARKER);
-  EXPECT_EQ(streamed.Run("HTTP/1.0 200 OK\r\n\r\n" + std::string(1000, 'x') + kMarker, 64, false),
-            Progress::kComplete);
-  EXPECT_EQ(streamed.streamed, std::string(1000, 'x'));
+TEST(NetHTTPReply, AKeptReplyMustFitItsLimit) {
+  const std::string header = "HTTP/1.0 200 OK\r\n\r\n";  // 19 bytes
+  const auto withLength = [](size_t length) {
+    return "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(length) + "\r\n\r\n";  // 39 bytes
+  };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int32_t endMode;
+    bool closeAtEnd;
+    bool streaming;
+    Progress expected;
+  };
+  const Case cases[] = {
+      {"length that fits", withLength(61) + std::string(61, 'x'), NETHTTP_END_MARKER, false, false,
+       Progress::kComplete},
+      {"length one past", withLength(62), NETHTTP_END_MARKER, false, false, Progress::kTooLarge},
+      {"marker that fits", header + std::string(64, 'x') + kMarker, NETHTTP_END_MARKER, false, false,
+       Progress::kComplete},
+      {"no marker in the limit", header + std::string(100, 'x'), NETHTTP_END_MARKER, false, false,
+       Progress::kTooLarge},
+      {"close that fits", header + std::string(81, 'x'), NETHTTP_END_BLANK_LINE, true, false,
+       Progress::kComplete},
+      {"close one past", header + std::string(82, 'x'), NETHTTP_END_BLANK_LINE, true, false,
+       Progress::kTooLarge},
+      // A streamed body is not held by the limit.
+      {"streamed", header + std::string(1000, 'x') + kMarker, NETHTTP_END_MARKER, false, true,
+       Progress::kComplete},
+  };
+  for (const Case& c : cases) {
+    Feed feed;
+    feed.bufferLimit = 100;
+    feed.streaming = c.streaming;
+    feed.reply.Reset(c.endMode);
+    EXPECT_EQ(feed.Run(c.bytes, 64, c.closeAtEnd), c.expected) << c.name;
+  }
 }
 
 TEST(NetHTTPReply, ASinkThatFailsStopsTheBody) {
