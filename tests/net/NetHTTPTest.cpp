@@ -405,8 +405,6 @@ TEST_F(NetHTTPTest, NoPollHoldsTheFrameWhateverTheServerSends) {
     EXPECT_LE(slowest.LeastMs(), kPollLimitMs + ProcessorClockStepMs())
         << c.name << ": " << slowest.processorMs << " ms of processor time, " << slowest.wallMs
         << " ms on the wall";
-    std::printf("%s: slowest %.2f ms (%.2f ms on the wall)\n", c.name, slowest.processorMs, slowest.wallMs);
-    std::fflush(stdout);
   }
 }
 
