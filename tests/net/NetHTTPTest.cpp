@@ -286,11 +286,18 @@ TEST_F(NetHTTPTest, NoPollHoldsTheFrameWhateverTheServerSends) {
   for (int line = 0; line < 21000; ++line) {
     manyLines += "X\r\n";
   }
+  const Reply endlessBody = {"HTTP/1.0 200 OK\r\n\r\n", Ending::kClose, LoopbackServer::kEndless};
+  const Reply largeBody = {largeHeader, Ending::kClose, kLargeBody};
+  const Reply longHeader = {manyLines + "\r\nok", Ending::kHold};
+  const Reply endlessHeader = {"HTTP/1.0 200 OK\r\n", Ending::kClose, LoopbackServer::kEndless};
+  const Reply neverReading = {"", Ending::kHold, 0, true};
+  const Reply drip = {"HTTP/1.0 200 OK\r\n\r\n" + std::string(size_t{2} << 20, 'x'), Ending::kClose,
+                      LoopbackServer::kEndless, false, 1};
   // Frames move the application's time by 10 ms, so that a server that keeps sending never
   // meets the idle limit however slowly its thread runs; the silent one gets 100 ms frames.
   struct Case {
     const char* name;
-    Reply reply;
+    const Reply& reply;
     int32_t endMode;
     bool toFile;
     size_t requestBody;
@@ -298,64 +305,19 @@ TEST_F(NetHTTPTest, NoPollHoldsTheFrameWhateverTheServerSends) {
     int32_t endState;  // after the polls: in progress for a server that never stops
     int32_t error;
   };
+  const int32_t byMarker = NETHTTP_END_MARKER;
   const Case cases[] = {
-      {"a body without end",
-       {"HTTP/1.0 200 OK\r\n\r\n", Ending::kClose, LoopbackServer::kEndless},
-       NETHTTP_END_MARKER,
-       false,
-       0,
-       10,
-       NETHTTP_FAILED,
+      {"a body without end", endlessBody, byMarker, false, 0, 10, NETHTTP_FAILED,
        NETHTTP_ERROR_REPLY_TOO_LARGE},
-      {"a 60 MB body to a file",
-       {largeHeader, Ending::kClose, kLargeBody},
-       NETHTTP_END_MARKER,
-       true,
-       0,
-       10,
-       NETHTTP_FINISHED,
-       NETHTTP_ERROR_NONE},
-      {"a 60 MB body in memory",
-       {largeHeader, Ending::kClose, kLargeBody},
-       NETHTTP_END_MARKER,
-       false,
-       0,
-       10,
-       NETHTTP_FAILED,
+      {"a 60 MB body to a file", largeBody, byMarker, true, 0, 10, NETHTTP_FINISHED, NETHTTP_ERROR_NONE},
+      {"a 60 MB body in memory", largeBody, byMarker, false, 0, 10, NETHTTP_FAILED,
        NETHTTP_ERROR_REPLY_TOO_LARGE},
-      {"a header of 21,000 lines",
-       {manyLines + "\r\nok", Ending::kHold},
-       NETHTTP_END_MARKER,
-       false,
-       0,
-       10,
-       NETHTTP_FINISHED,
-       NETHTTP_ERROR_NONE},
-      {"a header without end",
-       {"HTTP/1.0 200 OK\r\n", Ending::kClose, LoopbackServer::kEndless},
-       NETHTTP_END_BLANK_LINE,
-       false,
-       0,
-       10,
-       NETHTTP_FAILED,
+      {"a header of 21,000 lines", longHeader, byMarker, false, 0, 10, NETHTTP_FINISHED, NETHTTP_ERROR_NONE},
+      {"a header without end", endlessHeader, NETHTTP_END_BLANK_LINE, false, 0, 10, NETHTTP_FAILED,
        NETHTTP_ERROR_NO_CONNECTION},
-      {"a peer that never reads a 16 MB request",
-       {"", Ending::kHold, 0, true},
-       NETHTTP_END_MARKER,
-       false,
-       size_t{16} << 20,
-       100,
-       NETHTTP_FAILED,
-       NETHTTP_ERROR_TIMED_OUT},
-      {"a slow drip after 2 MB",
-       {"HTTP/1.0 200 OK\r\n\r\n" + std::string(size_t{2} << 20, 'x'), Ending::kClose,
-        LoopbackServer::kEndless, false, 1},
-       NETHTTP_END_MARKER,
-       false,
-       0,
-       10,
-       NETHTTP_IN_PROGRESS,
-       NETHTTP_ERROR_NONE},
+      {"a peer that never reads a 16 MB request", neverReading, byMarker, false, size_t{16} << 20, 100,
+       NETHTTP_FAILED, NETHTTP_ERROR_TIMED_OUT},
+      {"a slow drip after 2 MB", drip, byMarker, false, 0, 10, NETHTTP_IN_PROGRESS, NETHTTP_ERROR_NONE},
   };
   const std::string file = ScratchFile("hostile.bin");
   // One request to a server of the case: its slowest poll, after checking how it ended.
