@@ -17,3 +17,8 @@ std::string DirectoryOf(const std::string& path) {
   }
   return path.substr(0, separator + 1);
 }
+
+std::string FolderOfPath(const std::string& path) {
+  const size_t separator = path.find_last_of("/\\");
+  return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+}

@@ -12,3 +12,6 @@ std::string ReplaceFileExtension(const std::string& name, const std::string& ext
 // The path up to and including its last separator after the first character; the whole path
 // when there is none.
 std::string DirectoryOf(const std::string& path);
+// The path's folder, up to and including its last separator; empty when it has none (a name in
+// the working folder).
+std::string FolderOfPath(const std::string& path);

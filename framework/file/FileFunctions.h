@@ -15,11 +15,15 @@ enum class FileReadResult { kRead, kCannotOpen, kReadFailed, kOutOfMemory };
 // gives kReadFailed, never a buffer with unread bytes.
 FileReadResult ReadWholeFile(const std::string& path, std::unique_ptr<uint8_t[]>& buffer, int32_t& size);
 
-// Writes the bytes to a temporary file beside path (named for this process and call), puts it
-// on the disk and moves it over path only when every step succeeded, so a failure leaves the
-// old file whole and two processes saving at once leave one whole file or the other. Returns
-// whether the file now holds the bytes.
+// Writes the bytes to a temporary file beside path ("<path>.<process id>-<n>.tmp"), puts it on
+// the disk and moves it over path only when every step succeeded, so a failure leaves the old
+// file whole and two processes saving at once leave one whole file or the other. Returns
+// whether the file now holds the bytes. Removes abandoned temporary files of path first.
 bool WriteFileReplacing(const std::string& path, const void* data, size_t size);
+
+// Removes, each with a log line, the temporary files of path's saves whose processes no longer
+// run (killed in the middle of a save); those of running processes, this one's included, stay.
+void RemoveAbandonedTemporaryFiles(const std::string& path);
 
 // Whether a file source or the disk has the file (no base path is added).
 bool FileExists(const std::string& name);

@@ -1,5 +1,10 @@
 // The disk half of VariantDB (declared in core/VariantDB.h): the store itself knows only the
 // file's bytes, and reaches the disk through the file layer.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/FileNames.h"
 #include "core/VariantDB.h"
 #include "file/FileFunctions.h"
 #include "platform/FileSystem.h"
@@ -13,10 +18,27 @@ std::string StorePath(const std::string& fileName, bool inSaveFolder) {
   return inSaveFolder ? GetSaveFolderPath() + fileName : fileName;
 }
 
+// How many unreadable copies of one file are kept: "<path>.bad", then "<path>.bad2" and on.
+constexpr int kKeptUnreadableCopies = 5;
+
+std::string KeptCopyPath(const std::string& path, int copy) {
+  return path + ".bad" + (copy > 1 ? std::to_string(copy) : std::string());
+}
+
 // The next save would replace a file that is there but cannot be read; its bytes are kept
-// beside it for whoever wants them back.
+// beside it for whoever wants them back, in the first free numbered name. When all are taken,
+// the newest copy replaces the last one, so that the oldest (nearest the last good settings)
+// and the newest stay.
 void KeepUnreadableFile(const std::string& path) {
-  const std::string kept = path + ".bad";
+  const std::string folder = FolderOfPath(path);
+  const std::vector<std::string> names = FileNamesInFolder(folder);
+  int copy = 1;
+  while (copy < kKeptUnreadableCopies &&
+         std::find(names.begin(), names.end(), KeptCopyPath(path, copy).substr(folder.size())) !=
+             names.end()) {
+    ++copy;
+  }
+  const std::string kept = KeptCopyPath(path, copy);
   if (MoveFileReplacing(path, kept)) {
     LogMessage("Kept the unreadable %s as %s", path.c_str(), kept.c_str());
   }
@@ -29,6 +51,7 @@ bool VariantDB::Load(const std::string& fileName, bool* fileFound, bool inSaveFo
 }
 
 bool VariantDB::LoadFile(const std::string& path, bool* fileFound) {
+  RemoveAbandonedTemporaryFiles(path);
   std::unique_ptr<uint8_t[]> bytes;
   int32_t size = 0;
   switch (ReadWholeFile(path, bytes, size)) {

@@ -11,8 +11,9 @@
 class INetSocket {
 public:
   // The receive buffer stops taking bytes at this size; the rest waits in the operating system
-  // (and so holds the peer back) until the owner consumes some.
-  static constexpr size_t kReceiveBufferLimit = size_t{64} << 20;
+  // (and so holds the peer back) until the owner consumes some. Small enough that moving all of
+  // it takes a moment.
+  static constexpr size_t kReceiveBufferLimit = size_t{4} << 20;
 
   INetSocket() = default;
   INetSocket(const INetSocket&) = delete;

@@ -6,6 +6,7 @@
 #include "net/NetSocketFactory.h"
 #include "net/NetSocket_Common.h"
 #include "net/URLText.h"
+#include "platform/TimeBudget.h"
 #include "runtime/AppClock.h"
 #include "runtime/SaveFolder.h"
 
@@ -76,6 +77,7 @@ bool NetHTTP::StartRequest() {
   m_replyBody.clear();
   m_replyHeader.clear();
   m_contentLength = 0;
+  m_examinationPaused = false;
   m_reply.Reset(m_endMode);
   // Host and path go into the request text: control bytes there would forge header lines.
   if (!IsSafeRequestText(m_host) || !IsSafeRequestText(m_path) || !m_socket->Connect(m_host, m_port)) {
@@ -118,7 +120,7 @@ void NetHTTP::Poll() {
   }
   // The game tick while it runs, the system tick while it is paused.
   const uint32_t tick = AppTickMs(static_cast<int32_t>(AppGameTickRunning()));
-  if (tick > m_nextCheckMs) {
+  if (tick > m_nextCheckMs || m_examinationPaused) {
     m_nextCheckMs = tick + kCheckIntervalMs;
     ExamineReply();
     if (m_state != NETHTTP_IN_PROGRESS) {
@@ -136,8 +138,11 @@ void NetHTTP::ExamineReply() {
   if (m_outputFile.IsOpen()) {
     sink = [this](const uint8_t* data, size_t size) { return WriteToOutputFile(data, size); };
   }
-  NetHTTPReply::Progress progress =
-      m_reply.Examine(received, m_socket->WasClosedByPeer(), INetSocket::kReceiveBufferLimit, sink);
+  const TimeBudget budget(kExamineTimePerPollMs);
+  const auto examine = [&] {
+    return m_reply.Examine(received, m_socket->WasClosedByPeer(), kMaxReplyInMemory, kExamineShare, sink);
+  };
+  NetHTTPReply::Progress progress = examine();
   if (progress == NetHTTPReply::Progress::kHeader) {
     m_replyHeader = m_reply.GetHeader();
     m_contentLength = m_reply.GetContentLength();
@@ -145,10 +150,15 @@ void NetHTTP::ExamineReply() {
     if (status == 301 || status == 302 || m_state != NETHTTP_IN_PROGRESS) {
       return;
     }
-    progress = m_reply.Examine(received, m_socket->WasClosedByPeer(), INetSocket::kReceiveBufferLimit, sink);
+    progress = examine();
   }
+  while (progress == NetHTTPReply::Progress::kPaused && !budget.IsSpent()) {
+    progress = examine();
+  }
+  m_examinationPaused = progress == NetHTTPReply::Progress::kPaused;
   switch (progress) {
     case NetHTTPReply::Progress::kWaiting:
+    case NetHTTPReply::Progress::kPaused:
     case NetHTTPReply::Progress::kHeader: break;
     case NetHTTPReply::Progress::kComplete: FinishReply(); break;
     case NetHTTPReply::Progress::kNoHeader: Fail(NETHTTP_ERROR_NO_CONNECTION); break;
@@ -202,12 +212,13 @@ void NetHTTP::FinishReply() {
       return;
     }
   } else {
-    // The body takes the receive buffer's memory: cut to the body, then the closing 0 byte.
+    // The body takes the receive buffer's memory as it lies: cut after the body, then the
+    // closing 0 byte.
     std::vector<uint8_t>& received = m_socket->GetReadBuffer();
     received.resize(m_reply.GetBodyOffset() + m_reply.GetBodySize());
-    received.erase(received.begin(), received.begin() + static_cast<ptrdiff_t>(m_reply.GetBodyOffset()));
     received.push_back(0);
     m_replyBody.swap(received);
+    m_replyBodyOffset = m_reply.GetBodyOffset();
     received.clear();
   }
   m_state = NETHTTP_FINISHED;
@@ -254,5 +265,5 @@ int NetHTTP::GetReceivedBytes() {
   if (m_outputFile.IsOpen() || m_bytesWritten != 0) {
     return m_bytesWritten;
   }
-  return m_replyBody.empty() ? 0 : static_cast<int>(m_replyBody.size() - 1);
+  return m_replyBody.empty() ? 0 : static_cast<int>(m_replyBody.size() - m_replyBodyOffset - 1);
 }

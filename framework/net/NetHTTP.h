@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "file/File_Default.h"
+#include "net/INetSocket.h"
 #include "net/NetHTTPReply.h"
 
 class NetSocket_Common;
@@ -23,7 +24,9 @@ enum NetHTTPError : int32_t {
   NETHTTP_ERROR_FILE = 3,                // the output file did not open, or took a short write
   NETHTTP_ERROR_NOT_FOUND = 4,           // the server answered 404
   NETHTTP_ERROR_TOO_MANY_REDIRECTS = 5,  // more than NetHTTP::kMaxRedirects redirects in a row
-  NETHTTP_ERROR_REPLY_TOO_LARGE = 6,  // the body does not fit in memory, or a file body passed 2^31 - 1 bytes
+  // A body kept in memory passed NetHTTP::kMaxReplyInMemory with its header, or one written to a
+  // file passed 2^31 - 1 bytes.
+  NETHTTP_ERROR_REPLY_TOO_LARGE = 6,
 };
 
 // The text shown to users for an error code, beginning with its colour code.
@@ -43,6 +46,14 @@ public:
   static constexpr uint32_t kCheckIntervalMs = 333;
   // No byte sent or received for longer than this ends the transfer.
   static constexpr int32_t kIdleLimitMs = 25000;
+  // The most a reply kept in memory may grow to, header included: what the receive buffer
+  // holds, less the 0 byte that follows the body.
+  static constexpr size_t kMaxReplyInMemory = INetSocket::kReceiveBufferLimit - 1;
+  // An examination looks at the received bytes (searches them, or writes them to the output
+  // file) in shares of this size, for at most this much real time per poll; one that stops with
+  // bytes left goes on at the next poll rather than at the next check.
+  static constexpr size_t kExamineShare = size_t{64} << 10;
+  static constexpr double kExamineTimePerPollMs = 1;
 
   NetHTTP();
   NetHTTP(const NetHTTP&) = delete;
@@ -62,8 +73,10 @@ public:
   // Starts connecting and queues the request: in progress and true, or error 1, failed and false.
   // Returns at once (but for resolving a host name); the connect finishes in later polls.
   bool SendRequest();
-  // The per-frame step, which never waits: finishes the connect (a failed one ends the request
-  // with error 1), moves bytes, and now and then examines the reply.
+  // The per-frame step, which never waits and does a bounded amount of work whatever the server
+  // sends: finishes the connect (a failed one ends the request with error 1), moves bytes, and
+  // examines the reply at the checks (an examination that stopped at its share of the bytes
+  // goes on at the next poll).
   void Poll();
   // Back to idle for a new request; removes an output file that is still open. Host, port and
   // the output file's name stay; clearForm also drops the form body and the PUT method.
@@ -80,7 +93,9 @@ public:
   // Body bytes written to the output file; for a body kept in memory, its size once finished.
   int GetReceivedBytes();
   // The body once finished in memory, followed by a 0 byte; null before that.
-  const uint8_t* GetReplyData() const { return m_replyBody.empty() ? nullptr : m_replyBody.data(); }
+  const uint8_t* GetReplyData() const {
+    return m_replyBody.empty() ? nullptr : m_replyBody.data() + m_replyBodyOffset;
+  }
 
 private:
   // Sends the request to the current target, without touching the redirect count.
@@ -102,11 +117,16 @@ private:
   NetSocket_Common* m_socket = nullptr;
   int32_t m_state = NETHTTP_IDLE;
   int32_t m_error = NETHTTP_ERROR_NONE;
+  // The received bytes of a reply finished in memory, its body from m_replyBodyOffset on, then
+  // a 0 byte (the header is not cut off, which would move the whole body).
   std::vector<uint8_t> m_replyBody;
+  size_t m_replyBodyOffset = 0;
   std::string m_replyHeader;
   int32_t m_contentLength = 0;
   std::string m_formBody;
   uint32_t m_nextCheckMs = 0;
+  // The last examination stopped at its share of the bytes.
+  bool m_examinationPaused = false;
   File_Default m_outputFile;
   int32_t m_bytesWritten = 0;
   std::string m_outputFileName;

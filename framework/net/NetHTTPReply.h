@@ -17,10 +17,14 @@ enum NetHTTPEndMode : int32_t {
 // The first index past the first occurrence of pattern in data[from, size); npos when absent.
 size_t FindPatternInBuffer(const uint8_t* data, size_t size, const std::string& pattern, size_t from = 0);
 
+// The status of a reply header: the second blank-separated word of its first line, carriage
+// returns removed, as a number; 0 when there is none.
+int32_t ReadReplyStatus(const std::string& header);
+
 // Reads one HTTP reply out of the bytes its connection receives. It takes the header, parses the
 // fields the client uses, and tells when the body is complete: by Content-Length, else by the
 // end-of-data mode. Received bytes stay in the caller's buffer; in streaming mode the body is
-// handed to a sink as it arrives and removed from the buffer, so that it never piles up.
+// handed to a sink as it arrives and dropped from the buffer, so that it never piles up.
 class NetHTTPReply {
 public:
   static constexpr size_t kHeaderLimit = 64 * 1024;
@@ -28,6 +32,7 @@ public:
 
   enum class Progress {
     kWaiting,     // more bytes are needed
+    kPaused,      // the call looked at its share of the bytes; the rest waits for the next call
     kHeader,      // the header was just taken; examine again for the body
     kComplete,    // the body is whole
     kNoHeader,    // the reply ended, or outgrew kHeaderLimit, before a header came
@@ -44,9 +49,14 @@ public:
 
   // Examines the received bytes (the connection's whole receive buffer). peerClosed: no more
   // bytes will come. Without a sink the body stays in the buffer until complete; with one it
-  // streams (the header is removed from the buffer once taken). bufferLimit: the most the
-  // buffer can hold; a body kept in it that cannot complete within it is kTooLarge.
-  Progress Examine(std::vector<uint8_t>& received, bool peerClosed, size_t bufferLimit, const BodySink& sink);
+  // streams: the header and the bytes handed on are dropped from the front of the buffer in
+  // bulk, once they are at least half of it (so that each byte moves about once), and all of it
+  // once the body is complete. bufferLimit: the most bytes a reply kept in the buffer may take,
+  // header included; one that cannot complete within them is kTooLarge.
+  // examineLimit (at least 1): the most body bytes one call searches or hands to the sink, so
+  // that the work of one call stays small however much has arrived; past it, kPaused.
+  Progress Examine(std::vector<uint8_t>& received, bool peerClosed, size_t bufferLimit, size_t examineLimit,
+                   const BodySink& sink);
 
   bool HasHeader() const { return m_hasHeader; }
   // The header text up to and including the blank line that ends it.
@@ -69,10 +79,15 @@ public:
 private:
   Progress FindHeader(std::vector<uint8_t>& received, bool peerClosed, bool streaming);
   void ParseHeaderFields();
-  Progress ReadKeptBody(const std::vector<uint8_t>& received, bool peerClosed, size_t bufferLimit);
-  Progress StreamBody(std::vector<uint8_t>& received, bool peerClosed, const BodySink& sink);
-  // Hands the first count bytes to the sink and removes them from the buffer.
-  bool Deliver(std::vector<uint8_t>& received, size_t count, const BodySink& sink);
+  Progress ReadKeptBody(const std::vector<uint8_t>& received, bool peerClosed, size_t bufferLimit,
+                        size_t examineLimit);
+  Progress StreamBody(std::vector<uint8_t>& received, bool peerClosed, size_t examineLimit,
+                      const BodySink& sink);
+  // The text that ends a body without Content-Length in this end mode; empty for none.
+  std::string BodyEnd() const;
+  // Drops the bytes taken (header and streamed body) from the buffer when they are at least half
+  // of it.
+  void DropTakenBytes(std::vector<uint8_t>& received);
 
   int32_t m_endMode = NETHTTP_END_MARKER;
   bool m_hasHeader = false;
@@ -81,6 +96,7 @@ private:
   int32_t m_contentLength = 0;
   bool m_hasContentLength = false;
   std::string m_location;
+  // Where the body starts in the received bytes; when streaming, the first byte not yet taken.
   size_t m_bodyOffset = 0;
   size_t m_bodySize = 0;
   int64_t m_streamed = 0;

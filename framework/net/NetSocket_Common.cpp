@@ -1,17 +1,17 @@
 #include "net/NetSocket_Common.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "platform/Clock.h"
 #include "platform/SocketShim.h"
+#include "platform/TimeBudget.h"
 #include "runtime/ErrorReport.h"
 #include "runtime/LogMessage.h"
 
 namespace {
 
-// Bytes asked of the system per receive call.
-constexpr size_t kReceiveChunk = 64 * 1024;
+// Bytes given to or asked of the system per call.
+constexpr size_t kTransferPart = 64 * 1024;
 
 // Intervals are the unsigned difference of two ticks read as a signed number.
 int32_t MillisecondsSince(uint32_t tick) { return static_cast<int32_t>(GetSystemTickMilliseconds() - tick); }
@@ -123,14 +123,19 @@ void NetSocket_Common::ReceivePending() {
   if (m_socket == kNoSocket) {
     return;
   }
+  // Room for the whole limit at once: growing by steps would copy everything received so far
+  // into new memory, in one update.
+  if (m_readBuffer.capacity() < kReceiveBufferLimit) {
+    m_readBuffer.reserve(kReceiveBufferLimit);
+  }
   const size_t limit = std::min(kReceiveBufferLimit, m_readBuffer.size() + kReceiveLimitPerUpdate);
+  const TimeBudget budget(kTransferTimePerUpdateMs);
+  // Received here and appended, so that the buffer never grows by room that is zero-filled and
+  // then trimmed.
+  uint8_t chunk[kTransferPart];
   while (m_readBuffer.size() < limit) {
-    // Receive straight into the buffer's tail, then trim it to what came.
-    const size_t chunk = std::min(kReceiveChunk, limit - m_readBuffer.size());
-    const size_t start = m_readBuffer.size();
-    m_readBuffer.resize(start + chunk);
-    const int32_t received = ReceiveBytes(m_socket, m_readBuffer.data() + start, static_cast<int32_t>(chunk));
-    m_readBuffer.resize(start + static_cast<size_t>(std::max(received, 0)));
+    const size_t wanted = std::min(kTransferPart, limit - m_readBuffer.size());
+    const int32_t received = ReceiveBytes(m_socket, chunk, static_cast<int32_t>(wanted));
     if (received == 0) {
       m_closedByPeer = true;
       return;
@@ -138,28 +143,38 @@ void NetSocket_Common::ReceivePending() {
     if (received < 0) {
       return;
     }
+    m_readBuffer.insert(m_readBuffer.end(), chunk, chunk + received);
     m_lastReceiveMs = m_lastActivityMs = GetSystemTickMilliseconds();
-    if (static_cast<size_t>(received) < chunk) {
+    if (static_cast<size_t>(received) < wanted || budget.IsSpent()) {
       return;
     }
   }
 }
 
 void NetSocket_Common::SendPending() {
-  const size_t unsent = m_sendQueue.size() - m_sendOffset;
-  if (m_socket == kNoSocket || m_connecting || unsent == 0) {
+  if (m_socket == kNoSocket || m_connecting) {
     return;
   }
-  const int32_t sent = SendBytes(m_socket, m_sendQueue.data() + m_sendOffset,
-                                 static_cast<int32_t>(std::min<size_t>(unsent, INT32_MAX)));
-  if (sent <= 0) {
-    return;
+  const TimeBudget budget(kTransferTimePerUpdateMs);
+  size_t given = 0;
+  while (given < kSendLimitPerUpdate && m_sendOffset < m_sendQueue.size()) {
+    const size_t part =
+        std::min({kTransferPart, kSendLimitPerUpdate - given, m_sendQueue.size() - m_sendOffset});
+    const int32_t sent = SendBytes(m_socket, m_sendQueue.data() + m_sendOffset, static_cast<int32_t>(part));
+    if (sent <= 0) {
+      break;
+    }
+    m_lastActivityMs = GetSystemTickMilliseconds();
+    m_sendOffset += static_cast<size_t>(sent);
+    given += static_cast<size_t>(sent);
+    if (static_cast<size_t>(sent) < part || budget.IsSpent()) {
+      break;
+    }
   }
-  m_lastActivityMs = GetSystemTickMilliseconds();
-  m_sendOffset += static_cast<size_t>(sent);
-  // Sent bytes are dropped once they are at least half the queue: each byte is moved at most
-  // about once, however many parts the queue goes out in.
-  if (m_sendOffset * 2 >= m_sendQueue.size()) {
+  // Sent bytes are dropped once they are at least half the queue and the rest is no more than
+  // one update sends: each byte is moved at most about once, and no update moves many.
+  const size_t rest = m_sendQueue.size() - m_sendOffset;
+  if (m_sendOffset > 0 && m_sendOffset * 2 >= m_sendQueue.size() && rest <= kSendLimitPerUpdate) {
     m_sendQueue.erase(m_sendQueue.begin(), m_sendQueue.begin() + static_cast<ptrdiff_t>(m_sendOffset));
     m_sendOffset = 0;
   }

@@ -11,9 +11,14 @@ class NetSocket_Common : public INetSocket {
 public:
   // The longest a connect to one address may stay unanswered before the next one is tried.
   static constexpr int32_t kConnectTimeLimitMs = 10000;
-  // The most one Update takes from the system, so that a fast peer cannot hold the frame; the
-  // rest waits there for the next Update.
-  static constexpr size_t kReceiveLimitPerUpdate = size_t{4} << 20;
+  // The most one Update takes from the system, and gives it, so that neither a fast peer nor a
+  // large request can hold the frame; the rest waits for the next Update. Bytes are moved in
+  // parts of 64 KiB until the limit, or until the time below has passed: copying into memory
+  // that is new to the process costs a page fault per 4 KiB, which some machines (virtual ones
+  // under load) take tens of microseconds over.
+  static constexpr size_t kReceiveLimitPerUpdate = size_t{1} << 20;
+  static constexpr size_t kSendLimitPerUpdate = size_t{1} << 20;
+  static constexpr double kTransferTimePerUpdateMs = 1;
 
   NetSocket_Common() = default;
   ~NetSocket_Common() override;
@@ -45,7 +50,8 @@ private:
   // Reads until a receive comes back short, nothing waits, the buffer is full, or this update
   // has taken its share.
   void ReceivePending();
-  // One send of everything queued and not yet sent.
+  // Sends what is queued and not yet sent, until the system takes less than it is given or this
+  // update (or write) has given its share.
   void SendPending();
 
   std::vector<SocketAddress> m_addresses;  // of the host being connected
@@ -53,6 +59,6 @@ private:
   bool m_connecting = false;
   uint32_t m_connectStartMs = 0;
   // The queue's bytes before this were sent already; they are dropped in bulk, so that sending a
-  // large queue in many parts costs linear time.
+  // large queue in many parts costs linear time, and only when that moves few bytes.
   size_t m_sendOffset = 0;
 };

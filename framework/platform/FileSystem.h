@@ -3,9 +3,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
-// Folders and file moves that differ between operating systems. Paths are the system's own
-// narrow texts.
+// Folders, file moves and processes, which differ between operating systems. Paths are the
+// system's own narrow texts.
 
 // The per-user local application-data folder followed by name and a separator (Windows:
 // "...\AppData\Local\<name>\"), or an empty text when the system cannot say. Creates nothing.
@@ -27,6 +28,10 @@ bool MakeDirectory(const std::string& path);
 // order; levels that exist already are left as they are.
 void CreateDirectoryChain(const std::string& base, const std::string& relative);
 
+// The names of the files (not folders) in the folder, which ends in a separator (empty: the
+// working folder), in no particular order; none when it cannot be read.
+std::vector<std::string> FileNamesInFolder(const std::string& folder);
+
 // Moves a file over another, replacing it; false when the move failed and target is untouched.
 bool MoveFileReplacing(const std::string& source, const std::string& target);
 
@@ -36,3 +41,5 @@ bool FlushStreamToDisk(std::FILE* stream);
 
 // The running process's id, which no other running process shares.
 uint32_t CurrentProcessId();
+// Whether a process with this id runs now, also one that this process may not inspect.
+bool IsProcessRunning(uint32_t processId);

@@ -64,3 +64,6 @@ int32_t LocalPort(int32_t handle);
 int32_t AcceptConnection(int32_t listening);
 // Whether the socket becomes readable (data, a connection to accept, or a close) within timeoutMs.
 bool WaitUntilReadable(int32_t handle, int32_t timeoutMs);
+// Whether the socket can take bytes to send (or has failed, so that a send reports it) within
+// timeoutMs.
+bool WaitUntilWritable(int32_t handle, int32_t timeoutMs);

@@ -11,6 +11,7 @@
 #include "entity/Entity.h"
 #include "file/LoadedFile.h"
 #include "net/NetHTTP.h"
+#include "net/NetHTTPReply.h"
 #include "net/URLText.h"
 #include "platform/SystemInfo.h"
 #include "runtime/AppClock.h"
@@ -181,7 +182,7 @@ std::string IAPManager::FormatPrice(const std::string& name) {
   }
   const std::string text = ApplyPriceFormat(format->second, product.price).substr(0, kMaxPriceTextLength);
   if (text.find_first_not_of(kShowablePriceCharacters) != std::string::npos) {
-    return product.currency + " " + product.price;
+    return (product.currency + " " + product.price).substr(0, kMaxPriceTextLength);
   }
   return text;
 }
@@ -361,9 +362,16 @@ void IAPManager::EmitPurchaseEvent(int32_t code, const std::string& productId, c
 }
 
 void IAPManager::OnProductListDownloaded(VariantList* arguments) {
-  if (arguments != nullptr) {
-    LoadProductList((*arguments)[1].GetText());
+  if (arguments == nullptr) {
+    return;
   }
+  // An error page may hold a list too (a stale or a test one): only a success sets prices.
+  const int32_t status = ReadReplyStatus((*arguments)[2].GetText());
+  if (status < 200 || status > 299) {
+    LogMessage("Product list ignored: the service answered %d", status);
+    return;
+  }
+  LoadProductList((*arguments)[1].GetText());
 }
 
 void IAPManager::OnProductListDownloadError(VariantList* arguments) {

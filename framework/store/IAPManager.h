@@ -88,9 +88,9 @@ public:
   void FillStoreProductIds();
 
   // The price of a product id or store short name as display text: the currency's format with
-  // its first "%s" replaced by the price (nothing else in the format is interpreted), at most 15
-  // characters; "USD 0.99" form when that holds characters the fonts may lack; empty when the
-  // product, its currency or the format is unknown.
+  // its first "%s" replaced by the price (nothing else in the format is interpreted); "USD 0.99"
+  // form when that holds characters the fonts may lack; in either form at most 15 characters
+  // whatever the price holds; empty when the product, its currency or the format is unknown.
   std::string FormatPrice(const std::string& name);
 
   // Starts buying the product; the result comes through PurchaseFinishedSignal.
@@ -107,7 +107,8 @@ public:
   void FinishPurchase(int32_t result);
   void EmitPurchaseEvent(int32_t code, const std::string& productId, const std::string& text);
 
-  // Handlers of the product-list download (FetchProductList): [1] the body, [1] the error code.
+  // Handlers of the product-list download (FetchProductList): [1] the body and [2] the reply
+  // header (a list in a reply whose status is not 2xx is logged and ignored), [1] the error code.
   void OnProductListDownloaded(VariantList* arguments);
   void OnProductListDownloadError(VariantList* arguments);
 

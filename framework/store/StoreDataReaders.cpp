@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -28,11 +29,45 @@ bool ReadStringFields(const nlohmann::json& entry, const FieldNames<N>& names, F
   return true;
 }
 
+// Whether arrays and objects, outside strings, are never open more than limit at once.
+bool NestsAtMost(const char* text, size_t size, size_t limit) {
+  size_t depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < size; ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;  // the escaped character, which may be a quote
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) {
+        return false;
+      }
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return true;
+}
+
 // Hands take() the string fields of each well-formed entry of the array, in order.
 template <size_t N, typename Take>
 bool ReadEntries(const char* text, size_t size, const FieldNames<N>& names, Take take, size_t& skipped,
                  std::string& error) {
   skipped = 0;
+  // Checked before parsing, which takes time and memory in proportion.
+  if (size > kStoreTextSizeLimit) {
+    error = "larger than " + std::to_string(kStoreTextSizeLimit) + " bytes";
+    return false;
+  }
+  if (!NestsAtMost(text, size, kStoreTextDepthLimit)) {
+    error = "nested deeper than " + std::to_string(kStoreTextDepthLimit) + " levels";
+    return false;
+  }
   // The parser would take a zero byte for the end of the text.
   if (size != 0 && std::memchr(text, 0, size) != nullptr) {
     error = "holds a zero byte";

@@ -5,9 +5,16 @@
 #include <string>
 
 // Readers of the purchase service's JSON texts, which come from a shipped file and from the
-// network. Each takes the text's length and never throws. A text that is not a JSON array, or
-// that holds a zero byte, is refused whole (false, the output untouched, the reason in error); in an array,
-// an entry that is not an object whose fields named below are all strings is skipped and counted.
+// network. Each takes the text's length and never throws. A text that is not a JSON array, that
+// holds a zero byte, or that is larger or nested deeper than the limits below, is refused whole
+// (false, the output untouched, the reason in error); in an array, an entry that is not an object
+// whose fields named below are all strings is skipped and counted.
+
+// Texts larger than this are refused before they are parsed, so that no text holds a frame; a
+// real list is a few KB.
+constexpr size_t kStoreTextSizeLimit = 64 * 1024;
+// The most arrays and objects open at once (a list of flat entries needs two).
+constexpr size_t kStoreTextDepthLimit = 16;
 
 // Currency ISO code -> display format, in which the first "%s" stands for the price text.
 using CurrencyFormats = std::map<std::string, std::string>;

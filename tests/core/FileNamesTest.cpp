@@ -13,4 +13,9 @@ TEST(FileNames, ExtensionsAndFolders) {
   EXPECT_EQ(DirectoryOf("/file.txt"), "/file.txt");  // a separator in first place does not count
   EXPECT_EQ(DirectoryOf("x"), "x");
   EXPECT_EQ(DirectoryOf(""), "");
+  EXPECT_EQ(FolderOfPath("interface/large/menu.mvtex"), "interface/large/");
+  EXPECT_EQ(FolderOfPath("C:\\data\\save.dat"), "C:\\data\\");
+  EXPECT_EQ(FolderOfPath("/file.txt"), "/");
+  EXPECT_EQ(FolderOfPath("file.txt"), "");
+  EXPECT_EQ(FolderOfPath(""), "");
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -14,7 +15,9 @@
 #include "core/VariantDB.h"
 #include "core/VariantList.h"
 #include "file/FileFunctions.h"
+#include "platform/FileSystem.h"
 #include "runtime/SaveFolder.h"
+#include "support/EndedProcess.h"
 #include "support/FixtureFile.h"
 #include "support/LogCapture.h"
 
@@ -447,29 +450,51 @@ TEST(VariantDBFile, AFailedSaveReportsAndLeavesTheTargetAlone) {
   EXPECT_FALSE(db.Save(folder + "no_such_folder/save.dat", false));
 }
 
-TEST(VariantDBFile, AnUnreadableFileIsKeptBeforeTheNextSaveReplacesIt) {
+TEST(VariantDBFile, UnreadableFilesAreKeptNumberedBeforeTheNextSaveReplacesThem) {
   const std::string path = GetSaveFolderPath() + "damaged.dat";
-  const std::string kept = path + ".bad";
-  const Bytes cases[] = {
-      Bytes(kFloatFile.begin(), kFloatFile.end() - 6),  // a record cut short
-      Text("not a settings file"),                      // and a later one replaces the first
+  // One more damage than there are names: the newest takes the last name.
+  const struct {
+    Bytes bytes;
+    std::string keptAs;
+  } cases[] = {
+      {Bytes(kFloatFile.begin(), kFloatFile.end() - 6), path + ".bad"},  // a record cut short
+      {Text("not a settings file"), path + ".bad2"},
+      {Text("\x02 wrong version"), path + ".bad3"},
+      {Cat({U32(1), U32(2), U32(0xFFFF)}), path + ".bad4"},  // a name longer than the file
+      {Text("fifth"), path + ".bad5"},
+      {Text("sixth"), path + ".bad5"},
   };
-  for (const Bytes& bytes : cases) {
-    WriteFile(path, bytes);
+  for (const auto& c : cases) {
+    WriteFile(path, c.bytes);
     VariantDB db;
     {
       LogCapture log;
       EXPECT_FALSE(db.Load("damaged.dat", nullptr, true));
-      EXPECT_TRUE(log.Contains("Kept the unreadable " + path + " as " + kept));
+      EXPECT_TRUE(log.Contains("Kept the unreadable " + path + " as " + c.keptAs)) << c.keptAs;
     }
     db.VarByName("x")->SetInt32(1);
     ASSERT_TRUE(db.Save("damaged.dat", true));
-    EXPECT_EQ(ReadFile(kept), bytes);
+    EXPECT_EQ(ReadFile(c.keptAs), c.bytes);
     EXPECT_EQ(ReadFile(path), db.SaveToMemory());
+  }
+  for (size_t i = 0; i + 2 < std::size(cases); ++i) {
+    EXPECT_EQ(ReadFile(cases[i].keptAs), cases[i].bytes) << "an earlier copy stays: " << cases[i].keptAs;
   }
   // An empty file holds nothing: it is not kept, and the kept bytes stay.
   WriteFile(path, {});
   VariantDB db;
   EXPECT_FALSE(db.Load("damaged.dat", nullptr, true));
-  EXPECT_EQ(ReadFile(kept), cases[1]);
+  EXPECT_EQ(ReadFile(path + ".bad5"), cases[5].bytes);
+  EXPECT_EQ(FilesBeside(path).size(), 6u);
+}
+
+TEST(VariantDBFile, LoadingRemovesTemporaryFilesOfSaversThatNoLongerRun) {
+  const std::string path = GetSaveFolderPath() + "interrupted.dat";
+  const std::string abandoned = path + "." + std::to_string(EndedProcessId()) + "-1.tmp";
+  const std::string inProgress = path + "." + std::to_string(CurrentProcessId()) + "-1.tmp";
+  WriteFile(abandoned, Text("half"));
+  WriteFile(inProgress, Text("being written"));
+  VariantDB db;
+  EXPECT_TRUE(db.Load("interrupted.dat", nullptr, true));
+  EXPECT_EQ(FilesBeside(path), std::vector<std::string>{inProgress});
 }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -9,7 +10,9 @@
 #include "core/ByteUtils.h"
 #include "file/FileFunctions.h"
 #include "file/FileSourceList.h"
+#include "platform/FileSystem.h"
 #include "runtime/SaveFolder.h"
+#include "support/EndedProcess.h"
 #include "support/FixtureFile.h"
 #include "support/LogCapture.h"
 
@@ -123,6 +126,44 @@ TEST(FileFunctions, TwoSaversAndAReaderSeeOnlyWholeFiles) {
   EXPECT_EQ(failedSaves, 0);
 #endif
   EXPECT_EQ(FilesBeside(path), std::vector<std::string>{path});
+}
+
+TEST(FileFunctions, TheNextSaveRemovesTemporaryFilesOfSaversThatNoLongerRun) {
+  const std::string path = FixturePath("killed.dat");
+  const std::string ended = std::to_string(EndedProcessId());
+  ASSERT_NE(ended, "0");
+  const std::string running = std::to_string(CurrentProcessId());
+  struct Case {
+    std::string name;
+    bool removed;
+  };
+  const Case cases[] = {
+      {path + "." + ended + "-1.tmp", true},
+      {path + "." + ended + "-4294967295.tmp", true},
+      {path + "." + running + "-9999.tmp", false},  // a save of this process, maybe on another thread
+      {path + "." + ended + ".tmp", false},
+      {path + "." + ended + "-.tmp", false},
+      {path + "." + ended + "-1x.tmp", false},
+      {path + "." + ended + "-1.tmp.old", false},
+      {path + ".-1.tmp", false},
+      {path + ".99999999999-1.tmp", false},
+      {path + "2." + ended + "-1.tmp", false},  // another file's
+      {FixturePath("other.dat." + ended + "-1.tmp"), false},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(c.name) << "left";
+  }
+  LogCapture log;
+  ASSERT_TRUE(WriteFileReplacing(path, "saved", 5));
+  for (const Case& c : cases) {
+    EXPECT_EQ(std::ifstream(c.name).good(), !c.removed) << c.name;
+    EXPECT_EQ(log.Contains("Removed " + c.name + ", left by a save that did not finish"), c.removed)
+        << c.name;
+    std::remove(c.name.c_str());
+  }
+  uint32_t size = 0;
+  EXPECT_EQ(LoadText(path, size, false, false), "saved");
+  std::remove(path.c_str());
 }
 
 TEST(FileFunctions, HashFileContentsHashesTheWholeFile) {

@@ -20,6 +20,9 @@ struct Feed {
   bool streaming = false;
   bool sinkAccepts = true;
   size_t bufferLimit = kNoLimit;
+  size_t examineLimit = kNoLimit;
+  // How many examinations stopped at their share of the bytes.
+  int pauses = 0;
 
   Progress Run(const std::string& bytes, size_t piece, bool closeAtEnd) {
     Progress progress = Progress::kWaiting;
@@ -38,12 +41,14 @@ struct Feed {
   // Examines until the reader wants more bytes or is done.
   Progress Examine(bool peerClosed) {
     const NetHTTPReply::BodySink sink = [this](const uint8_t* data, size_t size) {
+      EXPECT_LE(size, examineLimit) << "more than one examination's share";
       streamed.append(reinterpret_cast<const char*>(data), size);
       return sinkAccepts;
     };
-    Progress progress = reply.Examine(received, peerClosed, bufferLimit, streaming ? sink : nullptr);
-    while (progress == Progress::kHeader) {
-      progress = reply.Examine(received, peerClosed, bufferLimit, streaming ? sink : nullptr);
+    Progress progress = Progress::kHeader;
+    while (progress == Progress::kHeader || progress == Progress::kPaused) {
+      progress = reply.Examine(received, peerClosed, bufferLimit, examineLimit, streaming ? sink : nullptr);
+      pauses += progress == Progress::kPaused ? 1 : 0;
     }
     return progress;
   }
@@ -103,14 +108,23 @@ std::vector<BodyCase> BodyCases() {
 
 }  // namespace
 
+// Pieces as they may arrive, and shares of them that one examination may take.
+const size_t kPieces[] = {1, 3, 16, 1000};
+const size_t kExamineLimits[] = {1, 2, 5, kNoLimit};
+
 TEST(NetHTTPReply, BodiesKeptInTheBufferEndAsTheirModeSays) {
   for (const BodyCase& c : BodyCases()) {
-    for (const size_t piece : {size_t{1}, size_t{3}, size_t{16}, c.bytes.size() + 1}) {
-      Feed feed;
-      feed.reply.Reset(c.endMode);
-      EXPECT_EQ(feed.Run(c.bytes, piece, c.closeAtEnd), c.expected) << c.name << ", pieces of " << piece;
-      if (c.expected == Progress::kComplete) {
-        EXPECT_EQ(feed.KeptBody(), c.body) << c.name << ", pieces of " << piece;
+    for (const size_t piece : kPieces) {
+      for (const size_t examineLimit : kExamineLimits) {
+        Feed feed;
+        feed.examineLimit = examineLimit;
+        feed.reply.Reset(c.endMode);
+        EXPECT_EQ(feed.Run(c.bytes, piece, c.closeAtEnd), c.expected)
+            << c.name << ", pieces of " << piece << ", shares of " << examineLimit;
+        if (c.expected == Progress::kComplete) {
+          EXPECT_EQ(feed.KeptBody(), c.body)
+              << c.name << ", pieces of " << piece << ", shares of " << examineLimit;
+        }
       }
     }
   }
@@ -118,18 +132,51 @@ TEST(NetHTTPReply, BodiesKeptInTheBufferEndAsTheirModeSays) {
 
 TEST(NetHTTPReply, StreamedBodiesMatchKeptOnesAndHoldBackAPossibleMarker) {
   for (const BodyCase& c : BodyCases()) {
-    for (const size_t piece : {size_t{1}, size_t{3}, size_t{16}, c.bytes.size() + 1}) {
-      Feed feed;
-      feed.streaming = true;
-      feed.reply.Reset(c.endMode);
-      EXPECT_EQ(feed.Run(c.bytes, piece, c.closeAtEnd), c.expected) << c.name << ", pieces of " << piece;
-      if (c.expected == Progress::kComplete) {
-        EXPECT_EQ(feed.streamed, c.body) << c.name << ", pieces of " << piece;
-        EXPECT_EQ(feed.reply.GetStreamedBytes(), static_cast<int64_t>(c.body.size()));
+    for (const size_t piece : kPieces) {
+      for (const size_t examineLimit : kExamineLimits) {
+        Feed feed;
+        feed.streaming = true;
+        feed.examineLimit = examineLimit;
+        feed.reply.Reset(c.endMode);
+        EXPECT_EQ(feed.Run(c.bytes, piece, c.closeAtEnd), c.expected)
+            << c.name << ", pieces of " << piece << ", shares of " << examineLimit;
+        if (c.expected == Progress::kComplete) {
+          EXPECT_EQ(feed.streamed, c.body)
+              << c.name << ", pieces of " << piece << ", shares of " << examineLimit;
+          EXPECT_EQ(feed.reply.GetStreamedBytes(), static_cast<int64_t>(c.body.size()));
+        }
+        // The marker never reaches the sink, even in part.
+        EXPECT_EQ(feed.streamed.find("MVEND"), std::string::npos) << c.name;
       }
-      // The marker never reaches the sink, even in part.
-      EXPECT_EQ(feed.streamed.find("MVEND"), std::string::npos) << c.name;
     }
+  }
+}
+
+TEST(NetHTTPReply, ALargeArrivalIsExaminedInShares) {
+  const std::string body(100000, 'b');
+  struct Case {
+    const char* name;
+    std::string reply;
+    int32_t endMode;
+    bool streaming;
+  };
+  const Case cases[] = {
+      {"kept, marker", "HTTP/1.0 200 OK\r\n\r\n" + body + kMarker, NETHTTP_END_MARKER, false},
+      {"kept, blank line", "HTTP/1.0 200 OK\r\n\r\n" + body + "\n\n", NETHTTP_END_BLANK_LINE, false},
+      {"streamed, length", "HTTP/1.0 200 OK\r\nContent-Length: 100000\r\n\r\n" + body, NETHTTP_END_MARKER,
+       true},
+      {"streamed, marker", "HTTP/1.0 200 OK\r\n\r\n" + body + kMarker, NETHTTP_END_MARKER, true},
+      {"streamed, blank line", "HTTP/1.0 200 OK\r\n\r\n" + body + "\n\n", NETHTTP_END_BLANK_LINE, true},
+  };
+  for (const Case& c : cases) {
+    Feed feed;
+    feed.streaming = c.streaming;
+    feed.examineLimit = 1000;
+    feed.reply.Reset(c.endMode);
+    // All of it at once, as after frames without a check.
+    EXPECT_EQ(feed.Run(c.reply, c.reply.size(), false), Progress::kComplete) << c.name;
+    EXPECT_GE(feed.pauses, 99) << c.name;
+    EXPECT_LE(feed.pauses, 101) << c.name;
   }
 }
 
@@ -149,6 +196,43 @@ TEST(NetHTTPReply, HeaderFields) {
   EXPECT_EQ(feed.reply.GetStatus(), 302);
   EXPECT_EQ(feed.reply.GetLocation(), "http://a/b");
   EXPECT_EQ(feed.reply.GetContentLength(), 42);
+}
+
+TEST(NetHTTPReply, LocationIsTheSecondWordOfTheFirstLineThatGivesOne) {
+  struct Case {
+    const char* lines;
+    const char* location;
+  };
+  const Case cases[] = {
+      {"Location: /a /b\r\n", "/a"},
+      {"Location: \r\nLocation: /b\r\n", "/b"},
+      {"Location:  /a\r\nLocation: /b\r\n", "/b"},  // an empty second word gives none
+      {"Location:/a\r\n", ""},
+      {"location: /a\r\n", ""},
+      {"Loca\rtion: /a\r\n", "/a"},  // carriage returns are dropped anywhere
+  };
+  for (const Case& c : cases) {
+    Feed feed;
+    feed.reply.Reset(NETHTTP_END_MARKER);
+    feed.Run(std::string("HTTP/1.0 302 Found\r\n") + c.lines + "\r\n", 1024, false);
+    EXPECT_EQ(feed.reply.GetLocation(), c.location) << c.lines;
+  }
+}
+
+TEST(NetHTTPReply, FieldsAfterThousandsOfLines) {
+  std::string header = "HTTP/1.0 302 Found\r\n";
+  for (int line = 0; line < 21000; ++line) {
+    header += "X\r\n";
+  }
+  header += "Content-Length: 3\r\nLocation: /far\r\n\r\n";
+  ASSERT_LT(header.size(), NetHTTPReply::kHeaderLimit);
+  Feed feed;
+  feed.reply.Reset(NETHTTP_END_MARKER);
+  feed.Run(header, header.size(), false);
+  ASSERT_TRUE(feed.reply.HasHeader());
+  EXPECT_EQ(feed.reply.GetStatus(), 302);
+  EXPECT_EQ(feed.reply.GetContentLength(), 3);
+  EXPECT_EQ(feed.reply.GetLocation(), "/far");
 }
 
 TEST(NetHTTPReply, ContentLengthSaturatesAndNeedsDigits) {
@@ -213,25 +297,42 @@ TEST(NetHTTPReply, AHeaderBeyondItsLimitEndsTheReply) {
   EXPECT_EQ(late.Run(endless + "\r\n\r\n", endless.size() + 4, false), Progress::kNoHeader);
 }
 
-TEST(NetHTTPReply, AKeptBodyThatCannotFitIsTooLarge) {
-  Feed byLength;
-  byLength.bufferLimit = 100;
-  byLength.reply.Reset(NETHTTP_END_MARKER);
-  EXPECT_EQ(byLength.Run("HTTP/1.0 200 OK\r\nContent-Length: 90\r\n\r\n", 64, false), Progress::kTooLarge);
-
-  Feed byMarker;
-  byMarker.bufferLimit = 100;
-  byMarker.reply.Reset(NETHTTP_END_MARKER);
-  EXPECT_EQ(byMarker.Run("HTTP/1.0 200 OK\r\n\r\n" + std::string(100, 'x'), 100, false), Progress::kTooLarge);
-
-  // A streamed body is not held by the buffer's limit.
-  Feed streamed;
-  streamed.streaming = true;
-  streamed.bufferLimit = 100;
-  streamed.reply.Reset(NETHTTP_END_MARKER);
-  EXPECT_EQ(streamed.Run("HTTP/1.0 200 OK\r\n\r\n" + std::string(1000, 'x') + kMarker, 64, false),
-            Progress::kComplete);
-  EXPECT_EQ(streamed.streamed, std::string(1000, 'x'));
+TEST(NetHTTPReply, AKeptReplyMustFitItsLimit) {
+  const std::string header = "HTTP/1.0 200 OK\r\n\r\n";  // 19 bytes
+  const auto withLength = [](size_t length) {
+    return "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(length) + "\r\n\r\n";  // 39 bytes
+  };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int32_t endMode;
+    bool closeAtEnd;
+    bool streaming;
+    Progress expected;
+  };
+  const Case cases[] = {
+      {"length that fits", withLength(61) + std::string(61, 'x'), NETHTTP_END_MARKER, false, false,
+       Progress::kComplete},
+      {"length one past", withLength(62), NETHTTP_END_MARKER, false, false, Progress::kTooLarge},
+      {"marker that fits", header + std::string(64, 'x') + kMarker, NETHTTP_END_MARKER, false, false,
+       Progress::kComplete},
+      {"no marker in the limit", header + std::string(100, 'x'), NETHTTP_END_MARKER, false, false,
+       Progress::kTooLarge},
+      {"close that fits", header + std::string(81, 'x'), NETHTTP_END_BLANK_LINE, true, false,
+       Progress::kComplete},
+      {"close one past", header + std::string(82, 'x'), NETHTTP_END_BLANK_LINE, true, false,
+       Progress::kTooLarge},
+      // A streamed body is not held by the limit.
+      {"streamed", header + std::string(1000, 'x') + kMarker, NETHTTP_END_MARKER, false, true,
+       Progress::kComplete},
+  };
+  for (const Case& c : cases) {
+    Feed feed;
+    feed.bufferLimit = 100;
+    feed.streaming = c.streaming;
+    feed.reply.Reset(c.endMode);
+    EXPECT_EQ(feed.Run(c.bytes, 64, c.closeAtEnd), c.expected) << c.name;
+  }
 }
 
 TEST(NetHTTPReply, ASinkThatFailsStopsTheBody) {
@@ -242,14 +343,30 @@ TEST(NetHTTPReply, ASinkThatFailsStopsTheBody) {
   EXPECT_EQ(feed.Run("HTTP/1.0 200 OK\r\nContent-Length: 3\r\n\r\nabc", 100, false), Progress::kSinkFailed);
 }
 
-TEST(NetHTTPReply, StreamingRemovesTheHeaderFromTheBuffer) {
+TEST(NetHTTPReply, StreamingDropsTakenBytesFromTheBufferInBulk) {
+  const std::string header = "HTTP/1.0 200\n\n";
+  const std::string body = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
   Feed feed;
   feed.streaming = true;
-  feed.reply.Reset(NETHTTP_END_MARKER);
-  feed.received.assign({'H', 'T', 'T', 'P', '/', '1', '.', '0', ' ', '2', '0', '0', '\n', '\n', 'a', 'b'});
-  EXPECT_EQ(feed.reply.Examine(feed.received, false, kNoLimit, [](const uint8_t*, size_t) { return true; }),
-            Progress::kHeader);
-  EXPECT_EQ(std::string(feed.received.begin(), feed.received.end()), "ab");
+  feed.reply.Reset(7);  // no end: the body streams on
+  feed.received.assign(header.begin(), header.end());
+  feed.received.insert(feed.received.end(), body.begin(), body.end());
+  const size_t whole = feed.received.size();
+  std::string streamed;
+  const NetHTTPReply::BodySink sink = [&](const uint8_t* data, size_t size) {
+    streamed.append(reinterpret_cast<const char*>(data), size);
+    return true;
+  };
+  ASSERT_EQ(feed.reply.Examine(feed.received, false, kNoLimit, 10, sink), Progress::kHeader);
+  // The header, then a share at a time, stay until they are half the buffer.
+  while (feed.received.size() == whole) {
+    ASSERT_EQ(feed.reply.Examine(feed.received, false, kNoLimit, 10, sink), Progress::kPaused);
+  }
+  const size_t taken = header.size() + streamed.size();
+  EXPECT_GE(taken * 2, whole);
+  EXPECT_LT((taken - 10) * 2, whole);
+  EXPECT_EQ(std::string(feed.received.begin(), feed.received.end()), body.substr(streamed.size()));
+  EXPECT_EQ(streamed, body.substr(0, streamed.size()));
 }
 
 TEST(NetHTTPReply, FindPatternInBufferGivesTheIndexPastTheFirstOccurrence) {

@@ -6,11 +6,13 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "app/BaseApp.h"
 #include "net/NetHTTP.h"
 #include "net/NetSocket_Common.h"
 #include "runtime/SaveFolder.h"
+#include "support/CallCost.h"
 #include "support/LoopbackServer.h"
 #include "support/TestApp.h"
 #include "support/TestClock.h"
@@ -265,6 +267,107 @@ TEST_F(NetHTTPTest, AServerThatNeverAnswersTheConnectHoldsNoCallAndFailsWithNoCo
   // It gave up when the connect limit passed, before the idle limit.
   EXPECT_GT(TestClock::Now() - start, NetSocket_Common::kConnectTimeLimitMs);
   EXPECT_LT(TestClock::Now() - start, NetSocket_Common::kConnectTimeLimitMs + 1000);
+}
+
+// The most time one poll may take, whatever the server sends. Sanitizers and an unoptimised
+// build make the same work several times slower.
+#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
+constexpr double kPollLimitMs = 40;
+#else
+constexpr double kPollLimitMs = 5;
+#endif
+
+TEST_F(NetHTTPTest, NoPollHoldsTheFrameWhateverTheServerSends) {
+  using Reply = LoopbackServer::Reply;
+  constexpr size_t kLargeBody = size_t{60} << 20;
+  const std::string largeHeader =
+      "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(kLargeBody) + "\r\n\r\n";
+  std::string manyLines = "HTTP/1.0 200 OK\r\nContent-Length: 2\r\n";
+  for (int line = 0; line < 21000; ++line) {
+    manyLines += "X\r\n";
+  }
+  const Reply endlessBody = {"HTTP/1.0 200 OK\r\n\r\n", Ending::kClose, LoopbackServer::kEndless};
+  const Reply largeBody = {largeHeader, Ending::kClose, kLargeBody};
+  const Reply longHeader = {manyLines + "\r\nok", Ending::kHold};
+  const Reply endlessHeader = {"HTTP/1.0 200 OK\r\n", Ending::kClose, LoopbackServer::kEndless};
+  const Reply neverReading = {"", Ending::kHold, 0, true};
+  const Reply drip = {"HTTP/1.0 200 OK\r\n\r\n" + std::string(size_t{2} << 20, 'x'), Ending::kClose,
+                      LoopbackServer::kEndless, false, 1};
+  // Frames move the application's time by 10 ms, so that a server that keeps sending never
+  // meets the idle limit however slowly its thread runs; the silent one gets 100 ms frames.
+  struct Case {
+    const char* name;
+    const Reply& reply;
+    int32_t endMode;
+    bool toFile;
+    size_t requestBody;
+    double frameMs;
+    int32_t endState;  // after the polls: in progress for a server that never stops
+    int32_t error;
+  };
+  const int32_t byMarker = NETHTTP_END_MARKER;
+  const Case cases[] = {
+      {"a body without end", endlessBody, byMarker, false, 0, 10, NETHTTP_FAILED,
+       NETHTTP_ERROR_REPLY_TOO_LARGE},
+      {"a 60 MB body to a file", largeBody, byMarker, true, 0, 10, NETHTTP_FINISHED, NETHTTP_ERROR_NONE},
+      {"a 60 MB body in memory", largeBody, byMarker, false, 0, 10, NETHTTP_FAILED,
+       NETHTTP_ERROR_REPLY_TOO_LARGE},
+      {"a header of 21,000 lines", longHeader, byMarker, false, 0, 10, NETHTTP_FINISHED, NETHTTP_ERROR_NONE},
+      {"a header without end", endlessHeader, NETHTTP_END_BLANK_LINE, false, 0, 10, NETHTTP_FAILED,
+       NETHTTP_ERROR_NO_CONNECTION},
+      {"a peer that never reads a 16 MB request", neverReading, byMarker, false, size_t{16} << 20, 100,
+       NETHTTP_FAILED, NETHTTP_ERROR_TIMED_OUT},
+      {"a slow drip after 2 MB", drip, byMarker, false, 0, 10, NETHTTP_IN_PROGRESS, NETHTTP_ERROR_NONE},
+  };
+  const std::string file = ScratchFile("hostile.bin");
+  // One request to a server of the case: its slowest poll, after checking how it ended.
+  const auto slowestPoll = [&](const Case& c) {
+    LoopbackServer hostile;
+    hostile.AddReply(c.reply);
+    http.ResetRequest(true);
+    http.SetTarget("127.0.0.1", hostile.GetPort(), "", c.endMode);
+    const std::string requestBody(c.requestBody, 'u');
+    if (!requestBody.empty()) {
+      http.AddPostField("", requestBody.c_str());
+    }
+    EXPECT_TRUE(http.SendRequest()) << c.name;
+    if (c.toFile) {
+      EXPECT_TRUE(http.OpenOutputFile(file)) << c.name;
+    }
+    CallCost slowest;
+    // A frame every millisecond or so, until the transfer ends; a server that never stops is
+    // left after a while.
+    for (int poll = 0; poll < 1000 && http.GetState() == NETHTTP_IN_PROGRESS; ++poll) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      app.Step(c.frameMs);
+      const CallCost cost = MeasureCall([&] { http.Poll(); });
+      EXPECT_LT(cost.wallMs, 1000) << c.name << ", poll " << poll << " waited";
+      if (cost.LeastMs() > slowest.LeastMs()) {
+        slowest = cost;
+      }
+    }
+    EXPECT_EQ(http.GetState(), c.endState) << c.name;
+    EXPECT_EQ(http.GetError(), c.error) << c.name;
+    if (c.endState == NETHTTP_FINISHED) {
+      EXPECT_EQ(http.GetReceivedBytes(), c.toFile ? static_cast<int>(kLargeBody) : 2) << c.name;
+    }
+    return slowest;
+  };
+  // A slow poll is tried again, twice: a busy machine's hiccup does not come back each time, a
+  // poll that does too much does.
+  constexpr int kAttempts = 3;
+  for (const Case& c : cases) {
+    CallCost slowest;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+      slowest = slowestPoll(c);
+      if (slowest.LeastMs() <= kPollLimitMs + ProcessorClockStepMs()) {
+        break;
+      }
+    }
+    EXPECT_LE(slowest.LeastMs(), kPollLimitMs + ProcessorClockStepMs())
+        << c.name << ": " << slowest.processorMs << " ms of processor time, " << slowest.wallMs
+        << " ms on the wall";
+  }
 }
 
 TEST_F(NetHTTPTest, ARedirectKeepsTheFormBodyAndTheOutputFile) {

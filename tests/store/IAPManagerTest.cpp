@@ -316,6 +316,28 @@ TEST_F(IAPManagerTest, FormatPrice) {
   }
 }
 
+TEST_F(IAPManagerTest, FormatPriceNeverPassesFifteenCharactersWhateverThePriceHolds) {
+  struct Case {
+    const char* name;
+    std::string price;
+    const char* format;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"format characters in the price", "USD %s%n%x%99999999d", "$%s", "USD USD %s%n%x%"},
+      {"a long price", std::string(5000, '9'), "$%s", "$99999999999999"},
+      {"a long price in a format the fonts lack", "1." + std::string(5000, '9'), "\xE2\x82\xAC%s",
+       "USD 1.999999999"},
+  };
+  for (const Case& c : cases) {
+    IAPManager manager;
+    UseCurrencies(std::string(R"([{"code": "USD", "format": ")") + c.format + R"("}])");
+    manager.LoadConfig();
+    manager.LoadProductList(R"([{"id": "pack", "price": ")" + c.price + R"(", "currency_iso": "USD"}])");
+    EXPECT_EQ(manager.FormatPrice("pack"), c.text) << c.name;
+  }
+}
+
 TEST_F(IAPManagerTest, FormatPriceOfWhatHasNoPriceOrNoFormat) {
   iap->LoadProductList(R"([{"id": "euro_pack", "price": "1.99", "currency_iso": "EUR"},
                            {"id": "no_currency", "price": "1.99", "currency_iso": ""}])");
@@ -378,9 +400,14 @@ TEST_F(IAPManagerTest, ABadProductListIsLoggedAndChangesNothing) {
   LogCapture log;
   iap->LoadProductList(R"({"id": "mv_quarn_gem_bag", "price": "9.99", "currency_iso": "USD"})");
   iap->LoadProductList(R"([{"id": "mv_quarn_gem_bag", "price": 9.99, "currency_iso": "USD"}])");
-  EXPECT_EQ(log.Lines(), (std::vector<std::string>{
-                             "Product list ignored: not a JSON array",
-                             "Product list: 1 entries without a text id, price and currency skipped"}));
+  iap->LoadProductList(R"([{"id": "mv_quarn_gem_bag", "price": ")" + std::string(10 << 20, '9') +
+                       R"(", "currency_iso": "USD"}])");
+  iap->LoadProductList(std::string(1000, '[') + std::string(1000, ']'));
+  EXPECT_EQ(log.Lines(),
+            (std::vector<std::string>{"Product list ignored: not a JSON array",
+                                      "Product list: 1 entries without a text id, price and currency skipped",
+                                      "Product list ignored: larger than 65536 bytes",
+                                      "Product list ignored: nested deeper than 16 levels"}));
   EXPECT_EQ(iap->FormatPrice("gems_bag"), "$0.99");
 }
 
@@ -404,9 +431,7 @@ TEST(IAPProductList, ThePathNamesThePortalAndTheCountry) {
 class IAPProductListFetch : public IAPManagerTest {
 protected:
   IAPProductListFetch() {
-    app.GetSettings()
-        .VarByName(IAPManager::kServiceHostSetting)
-        ->Set("127.0.0.1:" + std::to_string(server.GetPort()));
+    UseService(server);
     // The tree's delivery of "OnUpdate" to the root, every frame.
     connections.Connect(app.UpdateSignal(), [this](VariantList*) {
       app.GetEntityRoot()->GetVariables().CallFunction("OnUpdate", nullptr);
@@ -414,11 +439,18 @@ protected:
     iap->LoadConfig();
   }
 
+  void UseService(const LoopbackServer& service) {
+    app.GetSettings()
+        .VarByName(IAPManager::kServiceHostSetting)
+        ->Set("127.0.0.1:" + std::to_string(service.GetPort()));
+  }
+
   // Frames with the platform answering connection requests, until the reply has been handled.
-  void Run() {
+  void Run() { Run(server); }
+  void Run(LoopbackServer& service) {
     for (int frame = 0; frame < 60; ++frame) {
       AnswerConnectionRequests(1);
-      server.WaitUntilQuiet();
+      service.WaitUntilQuiet();
       app.Step(100);
     }
   }
@@ -451,6 +483,24 @@ TEST_F(IAPProductListFetch, AFailureIsReportedAndKeepsThePrices) {
   Run();
   EXPECT_TRUE(log.Contains("ERROR: `4Server gave a 404: File not found. Bad url?"));
   EXPECT_EQ(iap->FormatPrice("gems_bag"), "$0.99");
+}
+
+TEST_F(IAPProductListFetch, OnlyASuccessfulReplyChangesThePrices) {
+  const std::string list = R"([{"id": "mv_quarn_gem_bag", "price": "1.49", "currency_iso": "USD"}])";
+  for (const char* status : {"500 Internal Server Error", "403 Forbidden", "302 Found", "100 Continue"}) {
+    LoopbackServer errorServer;
+    UseService(errorServer);
+    errorServer.AddReply({std::string("HTTP/1.0 ") + status +
+                              "\r\nContent-Length: " + std::to_string(list.size()) + "\r\n\r\n" + list,
+                          Ending::kClose});
+    LogCapture log;
+    FetchProductList(iap.get());
+    Run(errorServer);
+    ASSERT_EQ(errorServer.GetRequests().size(), 1u) << status;
+    EXPECT_TRUE(log.Contains("Product list ignored: the service answered " + std::string(status, 3)))
+        << status;
+    EXPECT_EQ(iap->FormatPrice("gems_bag"), "$0.99") << status;
+  }
 }
 
 TEST_F(IAPProductListFetch, NoReplyReachesADestroyedManager) {

@@ -30,7 +30,13 @@ TEST(StoreDataReaders, ProductLists) {
     std::string products;  // after the read, starting from "kept=1 USD;"
   };
   const std::string kept = "kept=1 USD;";
-  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const auto nested = [](size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  // A list of exactly the given size: one product, then blanks.
+  const auto sized = [](size_t size) {
+    const std::string list = "[" + Product("a", "1") + "]";
+    return list + std::string(size - list.size(), ' ');
+  };
+  const std::string bracketsInText = "[" + Product(std::string(1000, '[') + "\\\"{", "1") + "]";
   const Case cases[] = {
       {"empty array", "[]", true, 0, kept},
       {"one product", "[" + Product("a", "0.99") + "]", true, 0, "a=0.99 USD;" + kept},
@@ -45,7 +51,14 @@ TEST(StoreDataReaders, ProductLists) {
                                        {"id": "b", "price": 0.99, "currency_iso": "USD"}])",
        true, 2, kept},
       {"a bad entry beside a good one", "[7, " + Product("a", "1") + "]", true, 1, "a=1 USD;" + kept},
-      {"nested deeply", deep, true, 1, kept},
+      {"nested as deeply as allowed", "[" + nested(kStoreTextDepthLimit - 1) + "]", true, 1, kept},
+      {"nested too deeply", "[" + nested(kStoreTextDepthLimit) + "]", false, 0, kept},
+      {"nested very deeply", nested(100000), false, 0, kept},
+      {"brackets inside texts do not nest", bracketsInText, true, 0,
+       std::string(1000, '[') + "\"{=1 USD;" + kept},
+      {"as large as allowed", sized(kStoreTextSizeLimit), true, 0, "a=1 USD;" + kept},
+      {"one byte too large", sized(kStoreTextSizeLimit + 1), false, 0, kept},
+      {"a huge price", "[" + Product("a", std::string(10 << 20, '9')) + "]", false, 0, kept},
       {"nothing", "", false, 0, kept},
       {"an object", "{" + Product("a", "1").substr(1), false, 0, kept},
       {"a text", R"("[]")", false, 0, kept},

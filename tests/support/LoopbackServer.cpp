@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/SocketShim.h"
 
@@ -16,18 +17,6 @@ size_t RequestBodyLength(const std::string& header) {
   const std::string name = "\r\nContent-Length: ";
   const size_t at = header.find(name);
   return at == std::string::npos ? 0 : std::strtoul(header.c_str() + at + name.size(), nullptr, 10);
-}
-
-bool SendAll(int32_t connection, const uint8_t* data, size_t size) {
-  while (size > 0) {
-    const int32_t sent = SendBytes(connection, data, static_cast<int32_t>(std::min<size_t>(size, 1 << 30)));
-    if (sent <= 0) {
-      return false;
-    }
-    data += sent;
-    size -= static_cast<size_t>(sent);
-  }
-  return true;
 }
 
 }  // namespace
@@ -107,13 +96,16 @@ void LoopbackServer::Serve() {
 }
 
 void LoopbackServer::ServeConnection(int32_t connection) {
-  std::string request = ReadRequest(connection);
+  bool readsRequest = true;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    readsRequest = !ReplyToNextRequest().ignoresRequest;
+  }
+  std::string request = readsRequest ? ReadRequest(connection) : std::string();
   Reply reply;
   {
     std::lock_guard<std::mutex> guard(m_lock);
-    if (!m_replies.empty()) {
-      reply = m_replies[std::min(m_requests.size(), m_replies.size() - 1)];
-    }
+    reply = ReplyToNextRequest();
     m_requests.push_back(std::move(request));
   }
   SendReply(connection, reply);
@@ -122,6 +114,10 @@ void LoopbackServer::ServeConnection(int32_t connection) {
   } else {
     CloseSocket(connection);
   }
+}
+
+LoopbackServer::Reply LoopbackServer::ReplyToNextRequest() const {
+  return m_replies.empty() ? Reply() : m_replies[std::min(m_requests.size(), m_replies.size() - 1)];
 }
 
 std::string LoopbackServer::ReadRequest(int32_t connection) {
@@ -143,10 +139,20 @@ std::string LoopbackServer::ReadRequest(int32_t connection) {
 }
 
 void LoopbackServer::SendReply(int32_t connection, const Reply& reply) {
-  if (!SendAll(connection, reinterpret_cast<const uint8_t*>(reply.bytes.data()), reply.bytes.size())) {
+  // Non-blocking, so that a client that takes nothing cannot keep the server from stopping.
+  SetSocketNonBlocking(connection);
+  if (!SendAll(connection, reinterpret_cast<const uint8_t*>(reply.bytes.data()), reply.bytes.size()) ||
+      reply.patternBytes == 0) {
     return;
   }
-  if (reply.patternBytes == 0) {
+  if (reply.dripIntervalMs > 0) {
+    for (size_t offset = 0; offset < reply.patternBytes; ++offset) {
+      const uint8_t byte = PatternByte(offset);
+      if (!SendAll(connection, &byte, 1)) {
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(reply.dripIntervalMs));
+    }
     return;
   }
   // Whole periods of the pattern, so that every block starts where the last one ended.
@@ -159,4 +165,28 @@ void LoopbackServer::SendReply(int32_t connection, const Reply& reply) {
       return;
     }
   }
+}
+
+bool LoopbackServer::SendAll(int32_t connection, const uint8_t* data, size_t size) {
+  while (size > 0) {
+    if (IsStopping()) {
+      return false;
+    }
+    if (!WaitUntilWritable(connection, 10)) {
+      continue;
+    }
+    // Writable and still refused: the client is gone.
+    const int32_t sent = SendBytes(connection, data, static_cast<int32_t>(std::min<size_t>(size, 1 << 30)));
+    if (sent <= 0) {
+      return false;
+    }
+    data += sent;
+    size -= static_cast<size_t>(sent);
+  }
+  return true;
+}
+
+bool LoopbackServer::IsStopping() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_stopping;
 }

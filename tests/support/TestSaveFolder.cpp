@@ -1,6 +1,5 @@
 #include "support/TestSaveFolder.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -10,12 +9,6 @@
 #include "runtime/SaveFolder.h"
 #include "support/TestApp.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <signal.h>
-#endif
-
 namespace {
 
 std::filesystem::path g_madeFolder;
@@ -23,21 +16,9 @@ std::filesystem::path g_madeFolder;
 #ifdef _WIN32
 // Under the local application-data folder.
 constexpr char kFolderPrefix[] = "CorvelTests-";
-
-bool IsProcessRunning(unsigned long id) {
-  const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id);
-  if (process == nullptr) {
-    return GetLastError() == ERROR_ACCESS_DENIED;
-  }
-  const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-  CloseHandle(process);
-  return running;
-}
 #else
 // Under the system's temporary folder.
 constexpr char kFolderPrefix[] = "corvel-tests-";
-
-bool IsProcessRunning(unsigned long id) { return kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM; }
 #endif
 
 }  // namespace
@@ -76,7 +57,7 @@ void RemoveAbandonedSaveFolders(const std::filesystem::path& parent) {
     const char* digits = name.c_str() + sizeof kFolderPrefix - 1;
     char* end = nullptr;
     const unsigned long process = std::strtoul(digits, &end, 10);
-    if (end != digits && (*end == '\0' || *end == '-') && !IsProcessRunning(process)) {
+    if (end != digits && (*end == '\0' || *end == '-') && !IsProcessRunning(static_cast<uint32_t>(process))) {
       std::error_code ignored;
       std::filesystem::remove_all(entry.path(), ignored);
     }

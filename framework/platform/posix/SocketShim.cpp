@@ -85,3 +85,7 @@ int32_t SendBytes(int32_t handle, const void* data, int32_t size) {
 bool WaitUntilReadable(int32_t handle, int32_t timeoutMs) {
   return WaitForEvents(handle, POLLIN, timeoutMs) > 0;
 }
+
+bool WaitUntilWritable(int32_t handle, int32_t timeoutMs) {
+  return WaitForEvents(handle, POLLOUT, timeoutMs) > 0;
+}

@@ -58,6 +58,22 @@ bool MakeDirectory(const std::string& path) {
   return CreateDirectoryA(full.data(), nullptr) != 0;
 }
 
+std::vector<std::string> FileNamesInFolder(const std::string& folder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA entry;
+  const HANDLE listing = FindFirstFileA((folder + "*").c_str(), &entry);
+  if (listing == INVALID_HANDLE_VALUE) {
+    return names;
+  }
+  do {
+    if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+      names.emplace_back(entry.cFileName);
+    }
+  } while (FindNextFileA(listing, &entry) != 0);
+  FindClose(listing);
+  return names;
+}
+
 bool MoveFileReplacing(const std::string& source, const std::string& target) {
   // Another process's move over the same target, or a reader that does not share deletion,
   // holds the target for a moment; the move is tried again for a short while.
@@ -85,3 +101,14 @@ bool FlushStreamToDisk(std::FILE* stream) {
 }
 
 uint32_t CurrentProcessId() { return GetCurrentProcessId(); }
+
+bool IsProcessRunning(uint32_t processId) {
+  const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, processId);
+  if (process == nullptr) {
+    // A process of another user or a protected one is there, only closed to us.
+    return GetLastError() == ERROR_ACCESS_DENIED;
+  }
+  const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+  CloseHandle(process);
+  return running;
+}

@@ -18,6 +18,21 @@ timeval MillisecondsToTimeval(int32_t milliseconds) {
   return limit;
 }
 
+// Waits until the socket is in the set that select fills in that place: readable, writable, or
+// failed (a failed connect or send shows in the last).
+bool WaitForSelect(int32_t handle, int32_t timeoutMs, bool writable) {
+  const SOCKET socket = ToNativeSocket(handle);
+  fd_set chosen;
+  FD_ZERO(&chosen);
+  FD_SET(socket, &chosen);
+  fd_set failed;
+  FD_ZERO(&failed);
+  FD_SET(socket, &failed);
+  timeval limit = MillisecondsToTimeval(timeoutMs);
+  return select(0, writable ? nullptr : &chosen, writable ? &chosen : nullptr, writable ? &failed : nullptr,
+                &limit) > 0;
+}
+
 }  // namespace
 
 #include "platform/SocketShimShared.inl"
@@ -86,11 +101,6 @@ int32_t SendBytes(int32_t handle, const void* data, int32_t size) {
   return count == SOCKET_ERROR ? -1 : count;
 }
 
-bool WaitUntilReadable(int32_t handle, int32_t timeoutMs) {
-  const SOCKET socket = ToNativeSocket(handle);
-  fd_set readable;
-  FD_ZERO(&readable);
-  FD_SET(socket, &readable);
-  timeval limit = MillisecondsToTimeval(timeoutMs);
-  return select(0, &readable, nullptr, nullptr, &limit) > 0;
-}
+bool WaitUntilReadable(int32_t handle, int32_t timeoutMs) { return WaitForSelect(handle, timeoutMs, false); }
+
+bool WaitUntilWritable(int32_t handle, int32_t timeoutMs) { return WaitForSelect(handle, timeoutMs, true); }
