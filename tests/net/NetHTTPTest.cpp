@@ -336,8 +336,17 @@ TEST_F(NetHTTPTest, NoPollHoldsTheFrameWhateverTheServerSends) {
     }
     CallCost slowest;
     // A frame every millisecond or so, until the transfer ends; a server that never stops is
-    // left after a while.
-    for (int poll = 0; poll < 1000 && http.GetState() == NETHTTP_IN_PROGRESS; ++poll) {
+    // left after a thousand polls. A transfer that ends is given up to a minute, which a
+    // busy machine may take to move 60 MB through the loopback.
+    const auto start = std::chrono::steady_clock::now();
+    const auto goOn = [&](int poll) {
+      if (http.GetState() != NETHTTP_IN_PROGRESS) {
+        return false;
+      }
+      return poll < 1000 || (c.endState != NETHTTP_IN_PROGRESS &&
+                             std::chrono::steady_clock::now() - start < std::chrono::minutes(1));
+    };
+    for (int poll = 0; goOn(poll); ++poll) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
       app.Step(c.frameMs);
       const CallCost cost = MeasureCall([&] { http.Poll(); });
