@@ -78,7 +78,7 @@ public:
   uint8_t* TransientVertices() override { return m_transientVertices[m_frame % 2].get(); }
 
   void Submit(const detail::DrawCall& call) override {
-    RecordedDraw& draw = m_draws.emplace_back();
+    RecordedDraw& draw = NewDraw();
     draw.frame = m_frame;
     draw.view = call.view;
     draw.viewState = *call.viewState;
@@ -96,16 +96,26 @@ public:
     draw.vertices = call.vertices;
     if (call.indices != nullptr) {
       draw.indices.assign(call.indices, call.indices + call.indexCount);
+    } else {
+      draw.indices.clear();
     }
+    // Written over the uniforms of the record's last draw, whose names' storage they reuse.
+    size_t uniformCount = 0;
     for (const detail::DrawUniform& uniform : *call.uniforms) {
       if (uniform.value != nullptr && uniform.declared->type != UniformType::Sampler) {
-        RecordedUniform& recorded = draw.uniforms.emplace_back();
+        if (uniformCount == draw.uniforms.size()) {
+          draw.uniforms.emplace_back();
+        }
+        RecordedUniform& recorded = draw.uniforms[uniformCount++];
         recorded.name = uniform.declared->name;
         recorded.type = uniform.declared->type;
+        recorded.value = {};
         std::memcpy(recorded.value.data(), uniform.value,
                     (recorded.type == UniformType::Mat4 ? 16 : 4) * sizeof(float));
       }
     }
+    draw.uniforms.resize(uniformCount);
+    draw.textures.clear();
     for (uint8_t stage = 0; stage < kTextureStageCount; ++stage) {
       const detail::TextureBinding& binding = call.textures[stage];
       if (binding.texture.IsValid()) {
@@ -117,6 +127,9 @@ public:
   void Frame() override {
     // Swapped rather than moved, so that the next frame reuses the storage of the one before.
     std::swap(m_previousDraws, m_draws);
+    for (RecordedDraw& draw : m_draws) {
+      m_spareDraws.push_back(std::move(draw));
+    }
     m_draws.clear();
     ++m_frame;
   }
@@ -129,8 +142,21 @@ public:
   }
 
 private:
+  // A record of an older frame when there is one, so that recording a draw allocates nothing
+  // once the frames have been as long before; its fields are all written over by Submit.
+  RecordedDraw& NewDraw() {
+    if (m_spareDraws.empty()) {
+      return m_draws.emplace_back();
+    }
+    RecordedDraw& draw = m_draws.emplace_back(std::move(m_spareDraws.back()));
+    m_spareDraws.pop_back();
+    return draw;
+  }
+
   std::vector<RecordedDraw> m_draws;
   std::vector<RecordedDraw> m_previousDraws;
+  // The records of the frame before the previous one, their storage kept for new draws.
+  std::vector<RecordedDraw> m_spareDraws;
   // Two frames' storage, used in turn: a frame's stays as it is until the next frame ends.
   std::unique_ptr<uint8_t[]> m_transientVertices[2] = {
       std::unique_ptr<uint8_t[]>(new uint8_t[kTransientVertexBytes]),
