@@ -18,7 +18,7 @@ void FunctionTable::Clear() {
     m_count = 0;
     for (Entry& entry : dying) {
       if (entry.function != nullptr) {
-        entry.function->~Function();
+        entry.function->~VariantListSignal();
         m_functions.GiveBack(entry.function);
       }
     }
@@ -29,8 +29,7 @@ size_t FunctionTable::IndexFor(const NameKey& name) const {
   const size_t mask = m_entries.size() - 1;
   for (size_t index = name.GetHash() & mask;; index = (index + 1) & mask) {
     const Entry& entry = m_entries[index];
-    if (entry.function == nullptr ||
-        (entry.hash == name.GetHash() && entry.function->name == name.GetText())) {
+    if (entry.function == nullptr || (entry.hash == name.GetHash() && entry.name == name.GetText())) {
       return index;
     }
   }
@@ -48,7 +47,7 @@ VariantListSignal* FunctionTable::Lookup(const NameKey& name) const {
     return nullptr;
   }
   const Entry& entry = m_entries[IndexFor(name)];
-  return entry.function != nullptr ? &entry.function->signal : nullptr;
+  return entry.function;
 }
 
 VariantListSignal& FunctionTable::FindOrAdd(const NameKey& name) {
@@ -62,9 +61,10 @@ VariantListSignal& FunctionTable::FindOrAdd(const NameKey& name) {
   }
   Entry& entry = m_entries[IndexFor(name)];
   entry.hash = name.GetHash();
-  entry.function = new (m_functions.Take()) Function(name.GetText());
+  entry.name = name.GetText();
+  entry.function = new (m_functions.Take()) VariantListSignal();
   ++m_count;
-  return entry.function->signal;
+  return *entry.function;
 }
 
 void FunctionTable::Grow() {

@@ -41,21 +41,19 @@ public:
   VariantListSignal& FindOrAdd(const NameKey& name);
   // Fetches the handlers of the functions kept inside the table, for code about to call them.
   void PrefetchHandlers() const {
-    const Function* functions = m_functions.InlinePlaces();
+    const VariantListSignal* functions = m_functions.InlinePlaces();
     for (size_t index = 0, count = m_functions.InlineInUse(); index < count; ++index) {
-      functions[index].signal.PrefetchHandlers();
+      functions[index].PrefetchHandlers();
     }
   }
 
 private:
-  struct Function {
-    explicit Function(std::string_view functionName) : name(functionName) {}
-    std::string name;
-    VariantListSignal signal;
-  };
+  // The names lie in the entries, which only a lookup reads, so that the functions that a walk
+  // through the tree calls share a cache line.
   struct Entry {
     size_t hash = 0;
-    Function* function = nullptr;  // null: an empty entry
+    VariantListSignal* function = nullptr;  // null: an empty entry
+    std::string name;
   };
 
   // An interned name's id with what Find answered.
@@ -77,7 +75,7 @@ private:
   // Read by the walks through the tree first, the table of names last. The latest first;
   // forgotten whenever a function is added.
   mutable std::array<Remembered, 2> m_remembered;
-  PlacePool<Function, kInlineFunctions> m_functions;
+  PlacePool<VariantListSignal, kInlineFunctions> m_functions;
   // A power of two in size, never more than half full, so that every probe ends.
   std::vector<Entry> m_entries;
   size_t m_count = 0;

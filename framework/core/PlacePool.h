@@ -75,11 +75,12 @@ private:
     m_end = m_next + size;
   }
 
-  // What a Take reads first, the places last.
+  // The places first, right behind what the owner keeps before the pool (a table's remembered
+  // lookups), which is read with them every frame; what only a Take reads comes last.
+  alignas(T) unsigned char m_inline[kInline * sizeof(T)];
   T* m_next = reinterpret_cast<T*>(m_inline);
   T* m_end = reinterpret_cast<T*>(m_inline) + kInline;
   GivenBack* m_given = nullptr;
   std::vector<T*> m_blocks;
   size_t m_blockSize = 0;
-  alignas(T) unsigned char m_inline[kInline * sizeof(T)];
 };
