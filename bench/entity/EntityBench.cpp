@@ -17,11 +17,13 @@ public:
   explicit UpdateCounter(int64_t* updates) : EntityComponent("UpdateCounter"), m_updates(updates) {}
   void OnAdd(Entity* owner) override {
     EntityComponent::OnAdd(owner);
-    ConnectToOwnerFunction("OnUpdate", [this](VariantList*) { Count(); });
+    ConnectToOwnerFunction<&UpdateCounter::OnUpdate>("OnUpdate");
   }
   virtual void Count() { ++*m_updates; }
 
 private:
+  void OnUpdate(VariantList*) { Count(); }
+
   int64_t* m_updates;
 };
 

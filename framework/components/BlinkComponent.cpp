@@ -15,7 +15,7 @@ void BlinkComponent::OnAdd(Entity* owner) {
   m_visible = owner->GetVarWithDefault("visible", Variant(uint32_t{1}));
   m_visible->GetUInt32();
   m_interval = &owner->GetVarWithDefault("blinkSpeedMS", Variant(kDefaultBlinkMs))->GetUInt32();
-  ConnectToOwnerFunction("OnUpdate", [this](VariantList* list) { OnUpdate(list); });
+  ConnectToOwnerFunction<&BlinkComponent::OnUpdate>("OnUpdate");
 }
 
 void BlinkComponent::OnUpdate(VariantList*) {

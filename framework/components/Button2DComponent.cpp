@@ -58,11 +58,11 @@ void Button2DComponent::OnAdd(Entity* owner) {
   Connect(m_overFileName->ChangeSignal(), [this](Variant*) { RefreshImage(); });
   Connect(visualStyle->ChangeSignal(), [this](Variant*) { OnVisualStyleChanged(); });
   ConnectToOwnerFunction("PerformClick", [this](VariantList* list) { PerformClick(list); });
-  ConnectToOwnerFunction("OnTouchStart", [this](VariantList* list) { OnTouchStart(list); });
-  ConnectToOwnerFunction("OnTouchEnd", [this](VariantList* list) { OnTouchEnd(list); });
-  ConnectToOwnerFunction("OnOverStart", [this](VariantList* list) { OnOverStart(list); });
-  ConnectToOwnerFunction("OnOverMove", [this](VariantList* list) { OnOverMove(list); });
-  ConnectToOwnerFunction("OnOverEnd", [this](VariantList* list) { OnOverEnd(list); });
+  ConnectToOwnerFunction<&Button2DComponent::OnTouchStart>("OnTouchStart");
+  ConnectToOwnerFunction<&Button2DComponent::OnTouchEnd>("OnTouchEnd");
+  ConnectToOwnerFunction<&Button2DComponent::OnOverStart>("OnOverStart");
+  ConnectToOwnerFunction<&Button2DComponent::OnOverMove>("OnOverMove");
+  ConnectToOwnerFunction<&Button2DComponent::OnOverEnd>("OnOverEnd");
 }
 
 void Button2DComponent::AssignHotKey(int32_t keyCode) {

@@ -9,8 +9,8 @@ void CustomInputComponent::OnAdd(Entity* owner) {
   m_disabled = &GetVar("disabled")->GetUInt32();
   m_keys = &GetVarWithDefault("keys", Variant(std::string()))->GetText();
   m_keyCode = &GetVar("keycode")->GetUInt32();
-  ConnectToOwnerFunction("OnInput", [this](VariantList* list) { OnInput(list); });
-  ConnectToOwnerFunction("OnInputRaw", [this](VariantList* list) { OnInputRaw(list); });
+  ConnectToOwnerFunction<&CustomInputComponent::OnInput>("OnInput");
+  ConnectToOwnerFunction<&CustomInputComponent::OnInputRaw>("OnInputRaw");
 }
 
 void CustomInputComponent::OnInput(VariantList* list) {

@@ -68,7 +68,7 @@ void FilterInputComponent::OnAdd(Entity* owner) {
   m_alignment = &owner->GetVar("alignment")->GetUInt32();
   m_mode = &GetVarWithDefault("mode", Variant(uint32_t{1}))->GetUInt32();
   m_clipRect = &GetVar("clipRect")->GetRect();
-  ConnectToOwnerFunction("OnRender", [this](VariantList* list) { DrawDebugOverlay(list); });
+  ConnectToOwnerFunction<&FilterInputComponent::DrawDebugOverlay>("OnRender");
 }
 
 void FilterInputComponent::OnRemove() {

@@ -74,7 +74,7 @@ void HTTPComponent::OnAdd(Entity* owner) {
   ConnectToFunction("AddPostData", [this](VariantList* list) { OnAddPostData(list); });
   ConnectToFunction("Init", [this](VariantList* list) { OnInit(list); });
   ConnectToFunction("PrepareConnection", [this](VariantList* list) { OnPrepareConnection(list); });
-  ConnectToOwnerFunction("OnUpdate", [this](VariantList* list) { OnUpdate(list); });
+  ConnectToOwnerFunction<&HTTPComponent::OnUpdate>("OnUpdate");
 }
 
 void HTTPComponent::OnSetFileOutput(VariantList* arguments) {

@@ -101,8 +101,8 @@ void InputTextRenderComponent::OnAdd(Entity* owner) {
   m_font = &font->GetUInt32();
   m_activateEmoticons = &GetVar("activateEmoticons")->GetUInt32();
 
-  ConnectToOwnerFunction("OnTouchStart", [this](VariantList* list) { OnTouchStart(list); });
-  ConnectToOwnerFunction("OnInput", [this](VariantList* list) { OnInput(list); });
+  ConnectToOwnerFunction<&InputTextRenderComponent::OnTouchStart>("OnTouchStart");
+  ConnectToOwnerFunction<&InputTextRenderComponent::OnInput>("OnInput");
   ConnectToOwnerFunction("OnLosingNativeGUIFocus", [this](VariantList*) {
     LogMessage("Item %s losing focus, closing keyboard", GetParent()->GetName().c_str());
     VariantList list = ListOfThis();
@@ -128,8 +128,8 @@ void InputTextRenderComponent::OnAdd(Entity* owner) {
       m_text->SetText(m_text->GetText());
     }
   });
-  ConnectToOwnerFunction("OnRender", [this](VariantList* list) { OnRender(list); });
-  ConnectToOwnerFunction("OnUpdate", [this](VariantList* list) { OnUpdate(list); });
+  ConnectToOwnerFunction<&InputTextRenderComponent::OnRender>("OnRender");
+  ConnectToOwnerFunction<&InputTextRenderComponent::OnUpdate>("OnUpdate");
   BaseApp* app = GetApp();
   Connect(app->EnterBackgroundAnyPlatformSignal(), [this](VariantList*) {
     if (HoldsNativeFocus()) {

@@ -20,7 +20,7 @@ void InterpolateComponent::OnAdd(Entity* owner) {
   m_playCount->GetUInt32();
   Connect(m_varName->ChangeSignal(), [this](Variant*) { BindVariable(); });
   Connect(m_duration->ChangeSignal(), [this](Variant*) { Start(); });
-  ConnectToOwnerFunction("OnUpdate", [this](VariantList* list) { OnUpdate(list); });
+  ConnectToOwnerFunction<&InterpolateComponent::OnUpdate>("OnUpdate");
 }
 
 void InterpolateComponent::OnRemove() {

@@ -65,8 +65,8 @@ void OverlayRenderComponent::OnAdd(Entity* owner) {
     m_frames.clear();
     m_framesOn = false;
   });
-  ConnectToOwnerFunction("OnRender", [this](VariantList* list) { OnRender(list); });
-  ConnectToOwnerFunction("OnUpdate", [this](VariantList* list) { OnUpdate(list); });
+  ConnectToOwnerFunction<&OverlayRenderComponent::OnRender>("OnRender");
+  ConnectToOwnerFunction<&OverlayRenderComponent::OnUpdate>("OnUpdate");
 }
 
 void OverlayRenderComponent::DropSurface() {

@@ -44,7 +44,7 @@ void RectRenderComponent::OnAdd(Entity* owner) {
   m_visualStyle = &GetVarWithDefault("visualStyle", Variant(uint32_t{RECT_STYLE_FILLED}))->GetUInt32();
   GetVarWithDefault("m_pBmpBorderFileName", Variant(std::string()));
   Connect(GetVar("bmpBorderFileName")->ChangeSignal(), [this](Variant* fileName) { LoadBorder(fileName); });
-  ConnectToOwnerFunction("OnRender", [this](VariantList* list) { OnRender(list); });
+  ConnectToOwnerFunction<&RectRenderComponent::OnRender>("OnRender");
 }
 
 void RectRenderComponent::LoadBorder(Variant* fileName) {

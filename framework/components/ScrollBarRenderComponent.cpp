@@ -53,7 +53,7 @@ void ScrollBarRenderComponent::OnAdd(Entity* owner) {
           [parent](VariantList*) { FadeEntityTo(parent, false, kTouchedAlpha, kFadeInMs, 0, false); });
   Connect(*parent->GetFunction("OnOverEnd"),
           [parent](VariantList*) { FadeEntityTo(parent, false, kRestingAlpha, kFadeOutMs, 0, false); });
-  ConnectToOwnerFunction("OnInput", [this](VariantList* list) { OnBarInput(list); });
+  ConnectToOwnerFunction<&ScrollBarRenderComponent::OnBarInput>("OnInput");
   Variant* fileName = GetVar("fileName");
   Connect(fileName->ChangeSignal(), [this](Variant* name) { LoadPieces(name); });
   fileName->SetText(kPiecesFile);

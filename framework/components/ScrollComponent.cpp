@@ -81,12 +81,12 @@ void ScrollComponent::OnAdd(Entity* owner) {
   m_holdBack = &GetVarWithDefault("dontScrollUntilSwipeDetected", Variant(uint32_t{0}))->GetUInt32();
   m_eatAllInput = &GetVarWithDefault("eatAllInput", Variant(uint32_t{0}))->GetUInt32();
 
-  ConnectToOwnerFunction("OnOverStart", [this](VariantList* list) { OnOverStart(list); });
-  ConnectToOwnerFunction("OnOverMove", [this](VariantList* list) { OnOverMove(list); });
-  ConnectToOwnerFunction("OnOverEnd", [this](VariantList* list) { OnOverEnd(list); });
+  ConnectToOwnerFunction<&ScrollComponent::OnOverStart>("OnOverStart");
+  ConnectToOwnerFunction<&ScrollComponent::OnOverMove>("OnOverMove");
+  ConnectToOwnerFunction<&ScrollComponent::OnOverEnd>("OnOverEnd");
   ConnectToOwnerFunction("OnUpdate", [this](VariantList*) { OnUpdate(); });
-  ConnectToOwnerFunction("OnInput", [this](VariantList* list) { OnInput(list); });
-  ConnectToOwnerFunction("OnFakeScrollToEntity", [this](VariantList* list) { OnFakeScrollToEntity(list); });
+  ConnectToOwnerFunction<&ScrollComponent::OnInput>("OnInput");
+  ConnectToOwnerFunction<&ScrollComponent::OnFakeScrollToEntity>("OnFakeScrollToEntity");
   ConnectToFunction("SetProgress", [this](VariantList* list) { SetProgress(list); });
 }
 

@@ -12,7 +12,7 @@ void SelectButtonWithCustomInputComponent::OnAdd(Entity* owner) {
   m_disabled = &GetVar("disabled")->GetUInt32();
   m_keys = &GetVarWithDefault("keys", Variant(std::string()))->GetText();
   m_keyCode = &GetVar("keycode")->GetUInt32();
-  ConnectToOwnerFunction("OnInput", [this](VariantList* list) { OnInput(list); });
+  ConnectToOwnerFunction<&SelectButtonWithCustomInputComponent::OnInput>("OnInput");
   Connect(GetApp()->RawKeySignal(), [this](VariantList* list) { OnRawKey(list); });
 }
 

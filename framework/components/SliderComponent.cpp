@@ -21,7 +21,7 @@ void SliderComponent::OnAdd(Entity* owner) {
 
   Connect(m_progress->ChangeSignal(), [this](Variant*) { PlaceThumb(); });
   Connect(GetVar("sliderButton")->ChangeSignal(), [this](Variant* thumb) { AdoptThumb(thumb->GetEntity()); });
-  ConnectToOwnerFunction("OnInput", [this](VariantList* list) { OnInput(list); });
+  ConnectToOwnerFunction<&SliderComponent::OnInput>("OnInput");
 }
 
 void SliderComponent::AdoptThumb(Entity* thumb) {

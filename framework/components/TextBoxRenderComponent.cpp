@@ -56,7 +56,7 @@ void TextBoxRenderComponent::OnAdd(Entity* owner) {
   for (Variant* trigger : {text, font, scale}) {
     Connect(trigger->ChangeSignal(), [this](Variant*) { Rewrap(); });
   }
-  ConnectToOwnerFunction("OnRender", [this](VariantList* list) { OnRender(list); });
+  ConnectToOwnerFunction<&TextBoxRenderComponent::OnRender>("OnRender");
 }
 
 MVFont* TextBoxRenderComponent::Font() const { return GetApp()->GetFont(static_cast<int32_t>(*m_font)); }

@@ -62,7 +62,7 @@ void TextRenderComponent::OnAdd(Entity* owner) {
   Connect(text->ChangeSignal(), [this](Variant*) { MeasureText(); });
   Connect(font->ChangeSignal(), [this](Variant*) { MeasureText(); });
   Connect(scale->ChangeSignal(), [this](Variant*) { MeasureText(); });
-  ConnectToOwnerFunction("OnRender", [this](VariantList* list) { OnRender(list); });
+  ConnectToOwnerFunction<&TextRenderComponent::OnRender>("OnRender");
   SlotFont(true);
 }
 

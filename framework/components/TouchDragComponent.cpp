@@ -37,7 +37,7 @@ void TouchDragComponent::OnAdd(Entity* owner) {
   m_padding = &owner->GetVar("touchPadding")->GetRect();
   GetFunction("OnTouchDragUpdate");
   GetFunction("OnTapToggleUpdate");
-  ConnectToOwnerFunction("OnInput", [this](VariantList* list) { OnInput(list); });
+  ConnectToOwnerFunction<&TouchDragComponent::OnInput>("OnInput");
 }
 
 void TouchDragComponent::OffsetLastTouchPos(double x, double y) {

@@ -36,7 +36,7 @@ void TouchHandlerArcadeComponent::OnAdd(Entity* owner) {
   m_dontClaimOwnership = &GetVar("dontClaimOwnerShip")->GetUInt32();
   m_disabled = &GetVar("disabled")->GetUInt32();
 
-  ConnectToOwnerFunction("OnInput", [this](VariantList* list) { OnInput(list); });
+  ConnectToOwnerFunction<&TouchHandlerArcadeComponent::OnInput>("OnInput");
   for (const char* name : {"pos2d", "size2d", "touchPadding"}) {
     Connect(owner->GetVar(name)->ChangeSignal(), [this](Variant*) { UpdateTouchRect(); });
   }

@@ -29,7 +29,7 @@ void TouchHandlerComponent::OnAdd(Entity* owner) {
   for (Variant* shape : {m_position, m_size, m_padding}) {
     Connect(shape->ChangeSignal(), [this](Variant*) { UpdateTouchRect(); });
   }
-  ConnectToOwnerFunction("OnInput", [this](VariantList* list) { OnInput(list); });
+  ConnectToOwnerFunction<&TouchHandlerComponent::OnInput>("OnInput");
 }
 
 void TouchHandlerComponent::UpdateTouchRect() {

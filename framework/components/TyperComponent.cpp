@@ -19,7 +19,7 @@ void TyperComponent::OnAdd(Entity* owner) {
   m_speedMs = &GetVarWithDefault("speedMS", Variant(kDefaultSpeedMs))->GetUInt32();
   m_paused = &GetVar("paused")->GetUInt32();
   m_nextTick = AppTickMs(TIMER_SYSTEM);
-  ConnectToOwnerFunction("OnUpdate", [this](VariantList* list) { OnUpdate(list); });
+  ConnectToOwnerFunction<&TyperComponent::OnUpdate>("OnUpdate");
 }
 
 Variant* TyperComponent::FindLabelText() {

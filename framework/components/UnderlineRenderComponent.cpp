@@ -16,7 +16,7 @@ void UnderlineRenderComponent::OnAdd(Entity* owner) {
   m_alpha = &owner->GetVarWithDefault("alpha", Variant(1.0f))->GetFloat();
   m_rotation = &owner->GetVar("rotation")->GetFloat();
   m_visible = &owner->GetVarWithDefault("visible", Variant(uint32_t{1}))->GetUInt32();
-  ConnectToOwnerFunction("OnRender", [this](VariantList* list) { OnRender(list); });
+  ConnectToOwnerFunction<&UnderlineRenderComponent::OnRender>("OnRender");
 }
 
 void UnderlineRenderComponent::OnRender(VariantList* list) {

@@ -10,6 +10,9 @@ void SlotBase::Disconnect() {
     return;
   }
   m_connected = false;
+  if (SignalCore* signal = std::exchange(m_calledStraightBy, nullptr)) {
+    signal->StopCallingStraight();
+  }
   // What the handler holds goes now, as with any ended connection; a running handler keeps it
   // until it returns.
   if (m_runningCalls == 0) {
@@ -83,16 +86,25 @@ SignalCore::~SignalCore() {
   }
 }
 
-void SignalCore::Append(SlotBase* slot) {
+void SignalCore::Append(SlotBase* slot, StraightCall straight) {
   if (m_list == nullptr && (m_single == nullptr || !m_single->IsConnected())) {
     if (m_single != nullptr) {
       m_single->Release();
     }
     m_single = slot;
+    if (straight.call != nullptr) {
+      m_straight = straight;
+      slot->SetCalledStraightBy(this);
+    }
     return;
   }
   if (m_list == nullptr) {
-    // The second handler: both go into a list, which from now on holds the first one's reference.
+    // The second handler: both go into a list, which from now on holds the first one's reference
+    // and calls it through its slot.
+    if (m_single->CalledStraightBy() == this) {
+      m_single->SetCalledStraightBy(nullptr);
+      StopCallingStraight();
+    }
     m_list = SlotList::Create(2);
     m_list->Append(std::exchange(m_single, nullptr));
   } else if (m_list->IsHeldElsewhere() || m_list->Size() == m_list->Capacity()) {

@@ -13,6 +13,8 @@
 
 namespace signal_detail {
 
+class SignalCore;
+
 // One connected handler, shared by the slot lists that hold it and by the connections that name
 // it.
 class SlotBase {
@@ -24,6 +26,10 @@ public:
   bool IsConnected() const { return m_connected; }
   // The handler is destroyed at once, or when its running calls have returned.
   void Disconnect();
+  // The signal that calls this handler straight (see SignalCore), told when the connection ends;
+  // null when none does.
+  void SetCalledStraightBy(SignalCore* signal) { m_calledStraightBy = signal; }
+  SignalCore* CalledStraightBy() const { return m_calledStraightBy; }
 
   void AddReference() { ++m_references; }
   void Release() {
@@ -53,6 +59,7 @@ protected:
   virtual void DropHandler() = 0;
 
 private:
+  SignalCore* m_calledStraightBy = nullptr;
   uint32_t m_references = 1;
   uint32_t m_runningCalls = 0;
   bool m_connected = true;
@@ -137,9 +144,17 @@ private:
   bool m_signalGone = false;
 };
 
+// A member function and its object; the function takes the object and the signal's arguments.
+struct StraightCall {
+  void (*call)() = nullptr;
+  void* object = nullptr;
+};
+
 // What every signal does whatever its arguments. A signal with one handler (the common case:
 // most named functions of an entity have one) keeps that slot without a list, so that an
-// emission reaches the handler in one step; a second handler makes the list.
+// emission reaches the handler in one step; a second handler makes the list. When that one
+// handler is a member function connected as such, the signal also keeps the function and its
+// object, and an emission calls them straight, without reading the slot.
 class SignalCore {
 public:
   SignalCore() = default;
@@ -147,10 +162,16 @@ public:
   SignalCore& operator=(const SignalCore&) = delete;
   ~SignalCore();
 
-  // Fetches the handler of a signal with one handler, or else its list, for an emission to come.
+  // Fetches what an emission to come reads first: the object of a handler called straight, else
+  // the one handler's slot or the list.
   void PrefetchHandlers() const {
-    __builtin_prefetch(m_list != nullptr ? static_cast<const void*>(m_list) : m_single);
+    __builtin_prefetch(m_straight.call != nullptr ? m_straight.object
+                       : m_list != nullptr        ? static_cast<const void*>(m_list)
+                                                  : m_single);
   }
+
+  // The one handler's connection has ended: emissions go through its slot again.
+  void StopCallingStraight() { m_straight = {}; }
 
   // Ends every connection now; an emission under way calls no further handler.
   void disconnect_all_slots() {
@@ -195,8 +216,11 @@ protected:
     SlotBase* m_slot;
   };
 
-  // Takes over the reference the slot was made with.
-  void Append(SlotBase* slot);
+  // Takes over the reference the slot was made with; a slot given a straight call is called
+  // straight for as long as it is the only handler.
+  void Append(SlotBase* slot, StraightCall straight = {});
+  // The handler to call straight; its call is null when there is none.
+  const StraightCall& Straight() const { return m_straight; }
   // The one slot of a signal that has no list; null otherwise.
   SlotBase* Single() const { return m_list == nullptr ? m_single : nullptr; }
   // The current list, first rid of disconnected slots when no emission holds it; null while
@@ -213,6 +237,8 @@ private:
   SlotList* m_list = nullptr;
   // The first handler's slot while there is no list (it holds the slot's first reference).
   SlotBase* m_single = nullptr;
+  // Set only while m_single is the one handler, connected, and was connected as a member function.
+  StraightCall m_straight;
 };
 
 }  // namespace signal_detail
@@ -267,6 +293,8 @@ class Signal;
 
 template <typename... Args>
 class Signal<void(Args...)> : private signal_detail::SignalCore {
+  using StraightHandler = void (*)(void*, Args...);
+
 public:
   using Handler = std::function<void(Args...)>;
 
@@ -282,7 +310,24 @@ public:
     return Connection(slot);
   }
 
+  // Connects the object's member function behind the others, as connect([object](Args... args)
+  // { object->Method(args...); }) does; while it is the only handler, an emission calls it
+  // without the type-erased wrapper.
+  template <auto Method, typename Object>
+  Connection connect(Object* object) {
+    const StraightHandler call = [](void* target, Args... args) { (static_cast<Object*>(target)->*Method)(args...); };
+    auto* slot = new signal_detail::Slot<Args...>([call, object](Args... args) { call(object, args...); });
+    Append(slot, {reinterpret_cast<void (*)()>(call), static_cast<void*>(object)});
+    return Connection(slot);
+  }
+
   void operator()(Args... args) {
+    // A handler called straight holds nothing, so that it may end its connection or destroy this
+    // signal: nothing is read after it returns.
+    if (const signal_detail::StraightCall& straight = Straight(); straight.call != nullptr) {
+      reinterpret_cast<StraightHandler>(straight.call)(straight.object, args...);
+      return;
+    }
     if (signal_detail::SlotBase* single = Single()) {
       const HeldSlot held(single);
       if (single->IsConnected()) {

@@ -27,8 +27,10 @@ void EntityComponent::OnRemove() {
 }
 
 Connection EntityComponent::ConnectToOwnerFunction(const NameKey& name, VariantListSignal::Handler handler) {
-  return Connect(*m_parent->GetFunction(name), std::move(handler));
+  return Connect(OwnerFunction(name), std::move(handler));
 }
+
+VariantListSignal& EntityComponent::OwnerFunction(const NameKey& name) { return *m_parent->GetFunction(name); }
 
 Connection EntityComponent::ConnectToFunction(const NameKey& name, VariantListSignal::Handler handler) {
   return Connect(*GetFunction(name), std::move(handler));

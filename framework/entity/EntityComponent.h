@@ -55,10 +55,32 @@ public:
 
   // Connects a handler to the owner's named function, creating it when absent.
   Connection ConnectToOwnerFunction(const NameKey& name, VariantListSignal::Handler handler);
+  // The same for a member function of the component, as in
+  // ConnectToOwnerFunction<&RectRenderComponent::OnRender>("OnRender"): while it is the function's
+  // only handler, a call reaches it without a type-erased wrapper. Per-frame handlers connect so.
+  template <auto Method>
+  Connection ConnectToOwnerFunction(const NameKey& name) {
+    using Component = typename MethodOf<decltype(Method)>::Component;
+    return Track(OwnerFunction(name).template connect<Method>(static_cast<Component*>(this)));
+  }
   // Connects a handler to the component's own named function, creating it when absent.
   Connection ConnectToFunction(const NameKey& name, VariantListSignal::Handler handler);
 
 private:
+  template <typename Method>
+  struct MethodOf;
+  template <typename C>
+  struct MethodOf<void (C::*)(VariantList*)> {
+    using Component = C;
+  };
+  template <typename C>
+  struct MethodOf<void (C::*)(VariantList*) const> {
+    using Component = C;
+  };
+
+  // The owner's named function, created when absent.
+  VariantListSignal& OwnerFunction(const NameKey& name);
+
   Lifetime m_lifetime;
   std::string m_name;
   Entity* m_parent = nullptr;

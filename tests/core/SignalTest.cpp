@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -170,6 +171,88 @@ TEST(Signal, TheOneHandlerMayDestroyItsSignal) {
   EXPECT_EQ(heard, "0");
   EXPECT_EQ(destroyed, 1) << "let go once the call returned";
   EXPECT_FALSE(only.connected());
+}
+
+// A member function connected as such, which the signal calls straight while it is the only
+// handler; it appends its mark, then does what the test asks of it once.
+struct Listener {
+  void Hear(std::string* heard) {
+    *heard += "m";
+    if (std::function<void()> once = std::move(onFirstCall)) {
+      onFirstCall = nullptr;
+      once();
+    }
+  }
+  std::function<void()> onFirstCall;
+};
+
+TEST(Signal, AMemberHandlerRunsInOrderWithOthers) {
+  TextSignal signal;
+  Listener listener;
+  Connection member = signal.connect<&Listener::Hear>(&listener);
+  std::string heard;
+  signal(&heard);
+  EXPECT_EQ(heard, "m");
+  Connection second = signal.connect(Mark("b"));
+  signal(&heard);
+  EXPECT_EQ(heard, "mmb");
+  second.disconnect();
+  signal(&heard);
+  EXPECT_EQ(heard, "mmbm");
+  member.disconnect();
+  signal(&heard);
+  EXPECT_EQ(heard, "mmbm") << "an ended member handler is not called";
+  const Connection again = signal.connect<&Listener::Hear>(&listener);
+  signal(&heard);
+  EXPECT_EQ(heard, "mmbmm");
+}
+
+// What a member handler that is called straight does to its own signal during its first call,
+// and what the first two emissions then hear.
+TEST(Signal, AMemberHandlerCalledStraightMayChangeItsSignal) {
+  struct Case {
+    const char* what;
+    std::function<void(TextSignal&, Connection&)> duringFirstCall;
+    const char* heardFirst;
+    const char* heardSecond;
+  };
+  const Case cases[] = {
+      {"ends its own connection", [](TextSignal&, Connection& own) { own.disconnect(); }, "m", ""},
+      {"ends every connection", [](TextSignal& signal, Connection&) { signal.disconnect_all_slots(); }, "m", ""},
+      {"connects another, which waits for the next emission",
+       [](TextSignal& signal, Connection&) { signal.connect(Mark("n")); }, "m", "mn"},
+      {"ends itself and connects another",
+       [](TextSignal& signal, Connection& own) {
+         own.disconnect();
+         signal.connect(Mark("n"));
+       },
+       "m", "n"},
+  };
+  for (const Case& c : cases) {
+    TextSignal signal;
+    Listener listener;
+    Connection own = signal.connect<&Listener::Hear>(&listener);
+    listener.onFirstCall = [&] { c.duringFirstCall(signal, own); };
+    std::string first;
+    signal(&first);
+    std::string second;
+    signal(&second);
+    EXPECT_EQ(first, c.heardFirst) << c.what;
+    EXPECT_EQ(second, c.heardSecond) << c.what;
+  }
+}
+
+TEST(Signal, AMemberHandlerCalledStraightMayDestroyItsSignal) {
+  auto signal = std::make_unique<TextSignal>();
+  Listener listener;
+  listener.onFirstCall = [&] { signal.reset(); };
+  const Connection own = signal->connect<&Listener::Hear>(&listener);
+  std::string heard;
+  (*signal)(&heard);
+  EXPECT_EQ(signal, nullptr);
+  EXPECT_EQ(heard, "m");
+  EXPECT_FALSE(own.connected()) << "the connection ended with the signal";
+  own.disconnect();
 }
 
 TEST(Signal, DisconnectingAllDuringAnEmissionStopsIt) {
