@@ -49,7 +49,7 @@ public:
 
 private:
   // The names lie in the entries, which only a lookup reads, so that the functions that a walk
-  // through the tree calls share a cache line.
+  // through the tree calls lie together.
   struct Entry {
     size_t hash = 0;
     VariantListSignal* function = nullptr;  // null: an empty entry
