@@ -3,19 +3,8 @@
 #include <new>
 #include <optional>
 
+#include "core/Prefetch.h"
 #include "core/RecordPool.h"
-
-namespace {
-
-void PrefetchBytes(const void* start, size_t size) {
-  constexpr size_t kCacheLine = 64;
-  const char* bytes = static_cast<const char*>(start);
-  for (size_t offset = 0; offset < size; offset += kCacheLine) {
-    __builtin_prefetch(bytes + offset);
-  }
-}
-
-}  // namespace
 
 // What a message holds only when given, one Variant after another: the arguments of a call (the
 // given list up to its last Variant that has a kind or a text), then the value, then a Variant

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "core/Prefetch.h"
+
 namespace {
 
 // How many messages ahead delivery asks for the next one to be fetched from memory.
@@ -139,7 +141,7 @@ void MessageManager::DeliverDue(DeliveryQueue& queue, int32_t timing) {
       // In a long queue the messages are far from the cache: the front of one is asked for a few
       // deliveries ahead, and the rest of it once the front is in.
       if (const Message* later = queue.Peek(2 * kPrefetchDistance)) {
-        __builtin_prefetch(later);
+        PrefetchLine(later);
       }
       if (const Message* next = queue.Peek(kPrefetchDistance)) {
         next->Prefetch();

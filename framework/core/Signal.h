@@ -4,6 +4,8 @@
 #include <functional>
 #include <utility>
 
+#include "core/Prefetch.h"
+
 // The framework's signals. Handlers run in the order connected. A handler connected during an
 // emission waits for the next one; a handler disconnected during an emission is not called
 // from then on. A handler may destroy the signal it hears: the emission goes on with the
@@ -165,7 +167,7 @@ public:
   // Fetches what an emission to come reads first: the object of a handler called straight, else
   // the one handler's slot or the list.
   void PrefetchHandlers() const {
-    __builtin_prefetch(m_straight.call != nullptr ? m_straight.object
+    PrefetchLine(m_straight.call != nullptr ? m_straight.object
                        : m_list != nullptr        ? static_cast<const void*>(m_list)
                                                   : m_single);
   }

@@ -120,7 +120,7 @@ private:
     const size_t count = children.size();
     if (fetch == FETCH_NEXT_ENTITY) {
       if (next < count) {
-        __builtin_prefetch(children[next]);
+        PrefetchLine(children[next]);
       }
       return;
     }
