@@ -39,6 +39,8 @@ public:
   }
   // Adds the function without handlers when absent.
   VariantListSignal& FindOrAdd(const NameKey& name);
+  // Where the functions kept inside the table end.
+  const void* InlineEnd() const { return m_functions.InlinePlaces() + kInlineFunctions; }
   // Fetches the handlers of the functions kept inside the table, for code about to call them.
   void PrefetchHandlers() const {
     const VariantListSignal* functions = m_functions.InlinePlaces();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <vector>
 
@@ -45,13 +46,16 @@ public:
     if (m_next == m_end) {
       AddBlock();
     }
+    if (m_inlineInUse < kInline) {
+      ++m_inlineInUse;
+    }
     return m_next++;
   }
   // The places inside the pool that were ever handed out: the first InlineInUse of InlinePlaces.
+  // Both lie at the front of the pool, so that a walk about to read the places reads nothing
+  // behind them.
   const T* InlinePlaces() const { return reinterpret_cast<const T*>(m_inline); }
-  size_t InlineInUse() const {
-    return m_blocks.empty() ? static_cast<size_t>(m_next - InlinePlaces()) : kInline;
-  }
+  size_t InlineInUse() const { return m_inlineInUse; }
 
   // The place of a destroyed T, for a later Take.
   void GiveBack(void* place) {
@@ -77,6 +81,7 @@ private:
 
   // The places first, right behind what the owner keeps before the pool (a table's remembered
   // lookups), which is read with them every frame; what only a Take reads comes last.
+  uint32_t m_inlineInUse = 0;
   alignas(T) unsigned char m_inline[kInline * sizeof(T)];
   T* m_next = reinterpret_cast<T*>(m_inline);
   T* m_end = reinterpret_cast<T*>(m_inline) + kInline;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 // Asks the processor to fetch the line holding the address into its caches, for code about to
 // read it. Reads nothing and never faults, whatever the address.
@@ -16,10 +17,12 @@ inline void PrefetchLine(const void* address) {
 #endif
 }
 
-// The same for every cache line of the bytes.
+// The same for every cache line that holds some of the bytes.
 inline void PrefetchBytes(const void* start, size_t bytes) {
-  constexpr size_t kCacheLineBytes = 64;
-  for (size_t offset = 0; offset < bytes; offset += kCacheLineBytes) {
-    PrefetchLine(static_cast<const char*>(start) + offset);
+  constexpr uintptr_t kCacheLineBytes = 64;
+  const uintptr_t end = reinterpret_cast<uintptr_t>(start) + bytes;
+  for (uintptr_t line = reinterpret_cast<uintptr_t>(start) & ~(kCacheLineBytes - 1); line < end;
+       line += kCacheLineBytes) {
+    PrefetchLine(reinterpret_cast<const void*>(line));
   }
 }

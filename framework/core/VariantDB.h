@@ -56,12 +56,16 @@ public:
   }
 
   // For a walk through the tree about to reach the store's owner, in two steps, the second made
-  // once the first has arrived: PrefetchHead fetches the store's own fields with its first
-  // functions (reading nothing); PrefetchVariables and PrefetchHandlers read them and fetch its
-  // first variables, and the handlers of its first functions.
+  // once the first has arrived: PrefetchHead fetches the store's remembered lookups, its first
+  // functions and the count of its first variables (reading nothing), PrefetchVariableCount only
+  // that count; PrefetchVariables and PrefetchHandlers read them and fetch its first variables,
+  // and the handlers of its first functions.
   void PrefetchHead() const {
-    PrefetchBytes(this, static_cast<size_t>(static_cast<const char*>(m_variables.InlineVariables()) -
-                                            reinterpret_cast<const char*>(this)));
+    PrefetchBytes(this, BytesBetween(this, m_functions.InlineEnd()));
+    PrefetchVariableCount();
+  }
+  void PrefetchVariableCount() const {
+    PrefetchBytes(&m_variables, BytesBetween(&m_variables, m_variables.InlineVariables()));
   }
   void PrefetchVariables() const { m_variables.Prefetch(); }
   void PrefetchHandlers() const { m_functions.PrefetchHandlers(); }
@@ -99,6 +103,10 @@ public:
   bool Save(const std::string& fileName, bool inSaveFolder) const;
 
 private:
+  static size_t BytesBetween(const void* start, const void* end) {
+    return static_cast<size_t>(static_cast<const char*>(end) - static_cast<const char*>(start));
+  }
+
   // What the walks through the tree read of every entity first: the remembered answers, then the
   // functions, then the variables.
   // What FindVarRemembered last answered, for the name of this id (0: nothing).

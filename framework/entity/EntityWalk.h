@@ -114,8 +114,8 @@ private:
   // What a visit reads of a sibling to come, fetched while the visits before it run. With
   // FETCH_COMPONENTS in stages that each read only what the stage before fetched a visit earlier:
   // the entity's fields with its store's head four siblings on; its store's variables and
-  // handlers and its component list three on; its components' fields with their stores' heads two
-  // on; their stores' variables and handlers one on.
+  // handlers and its component list three on; its components' own fields with the count of their
+  // stores' variables two on; those variables one on.
   static void FetchAhead(const std::vector<Entity*>& children, size_t next, Fetch fetch) {
     const size_t count = children.size();
     if (fetch == FETCH_NEXT_ENTITY) {
@@ -136,18 +136,17 @@ private:
       PrefetchBytes(entity->GetComponents().data(),
                     entity->GetComponents().size() * sizeof(EntityComponent*));
     }
+    // Of a component, a handler reads the fields of its subclass, which follow the base, and its
+    // variables; the base and the component's functions it leaves alone.
     if (next + 1 < count) {
       for (const EntityComponent* component : children[next + 1]->GetComponents()) {
-        PrefetchBytes(component, BytesBefore(component, &component->GetVariables()));
-        component->GetVariables().PrefetchHead();
-        // The fields of a subclass follow the base.
+        component->GetVariables().PrefetchVariableCount();
         PrefetchBytes(component + 1, kComponentFieldBytes);
       }
     }
     if (next < count) {
       for (const EntityComponent* component : children[next]->GetComponents()) {
         component->GetVariables().PrefetchVariables();
-        component->GetVariables().PrefetchHandlers();
       }
     }
   }
