@@ -164,12 +164,12 @@ public:
   SignalCore& operator=(const SignalCore&) = delete;
   ~SignalCore();
 
-  // Fetches what an emission to come reads first: the object of a handler called straight, else
-  // the one handler's slot or the list.
+  // Fetches what an emission to come reads first: the one handler's slot or the list. A handler
+  // called straight needs nothing more than the signal.
   void PrefetchHandlers() const {
-    PrefetchLine(m_straight.call != nullptr ? m_straight.object
-                       : m_list != nullptr        ? static_cast<const void*>(m_list)
-                                                  : m_single);
+    if (m_straight.call == nullptr) {
+      PrefetchLine(m_list != nullptr ? static_cast<const void*>(m_list) : m_single);
+    }
   }
 
   // The one handler's connection has ended: emissions go through its slot again.
