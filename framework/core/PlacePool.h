@@ -79,8 +79,8 @@ private:
     m_end = m_next + size;
   }
 
-  // The places first, right behind what the owner keeps before the pool (a table's remembered
-  // lookups), which is read with them every frame; what only a Take reads comes last.
+  // The count and the places first, right behind what the owner keeps before the pool (a table's
+  // remembered lookups), which is read with them every frame; what only a Take reads comes last.
   uint32_t m_inlineInUse = 0;
   alignas(T) unsigned char m_inline[kInline * sizeof(T)];
   T* m_next = reinterpret_cast<T*>(m_inline);

@@ -26,3 +26,8 @@ inline void PrefetchBytes(const void* start, size_t bytes) {
     PrefetchLine(reinterpret_cast<const void*>(line));
   }
 }
+
+// The same for the bytes from start up to end.
+inline void PrefetchBetween(const void* start, const void* end) {
+  PrefetchBytes(start, static_cast<size_t>(static_cast<const char*>(end) - static_cast<const char*>(start)));
+}

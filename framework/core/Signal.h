@@ -317,7 +317,9 @@ public:
   // without the type-erased wrapper.
   template <auto Method, typename Object>
   Connection connect(Object* object) {
-    const StraightHandler call = [](void* target, Args... args) { (static_cast<Object*>(target)->*Method)(args...); };
+    const StraightHandler call = [](void* target, Args... args) {
+      (static_cast<Object*>(target)->*Method)(args...);
+    };
     auto* slot = new signal_detail::Slot<Args...>([call, object](Args... args) { call(object, args...); });
     Append(slot, {reinterpret_cast<void (*)()>(call), static_cast<void*>(object)});
     return Connection(slot);

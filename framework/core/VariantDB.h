@@ -61,12 +61,10 @@ public:
   // that count; PrefetchVariables and PrefetchHandlers read them and fetch its first variables,
   // and the handlers of its first functions.
   void PrefetchHead() const {
-    PrefetchBytes(this, BytesBetween(this, m_functions.InlineEnd()));
+    PrefetchBetween(this, m_functions.InlineEnd());
     PrefetchVariableCount();
   }
-  void PrefetchVariableCount() const {
-    PrefetchBytes(&m_variables, BytesBetween(&m_variables, m_variables.InlineVariables()));
-  }
+  void PrefetchVariableCount() const { PrefetchBetween(&m_variables, m_variables.InlineVariables()); }
   void PrefetchVariables() const { m_variables.Prefetch(); }
   void PrefetchHandlers() const { m_functions.PrefetchHandlers(); }
 
@@ -103,10 +101,6 @@ public:
   bool Save(const std::string& fileName, bool inSaveFolder) const;
 
 private:
-  static size_t BytesBetween(const void* start, const void* end) {
-    return static_cast<size_t>(static_cast<const char*>(end) - static_cast<const char*>(start));
-  }
-
   // What the walks through the tree read of every entity first: the remembered answers, then the
   // functions, then the variables.
   // What FindVarRemembered last answered, for the name of this id (0: nothing).

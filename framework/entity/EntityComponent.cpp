@@ -30,7 +30,9 @@ Connection EntityComponent::ConnectToOwnerFunction(const NameKey& name, VariantL
   return Connect(OwnerFunction(name), std::move(handler));
 }
 
-VariantListSignal& EntityComponent::OwnerFunction(const NameKey& name) { return *m_parent->GetFunction(name); }
+VariantListSignal& EntityComponent::OwnerFunction(const NameKey& name) {
+  return *m_parent->GetFunction(name);
+}
 
 Connection EntityComponent::ConnectToFunction(const NameKey& name, VariantListSignal::Handler handler) {
   return Connect(*GetFunction(name), std::move(handler));

@@ -126,7 +126,7 @@ private:
     }
     if (next + 3 < count) {
       const Entity* entity = children[next + 3];
-      PrefetchBytes(entity, BytesBefore(entity, &entity->GetVariables()));
+      PrefetchBetween(entity, &entity->GetVariables());
       entity->GetVariables().PrefetchHead();
     }
     if (next + 2 < count) {
@@ -149,9 +149,6 @@ private:
         component->GetVariables().PrefetchVariables();
       }
     }
-  }
-  static size_t BytesBefore(const void* object, const void* member) {
-    return static_cast<size_t>(static_cast<const char*>(member) - static_cast<const char*>(object));
   }
   static constexpr size_t kComponentFieldBytes = 192;
 

@@ -218,7 +218,8 @@ TEST(Signal, AMemberHandlerCalledStraightMayChangeItsSignal) {
   };
   const Case cases[] = {
       {"ends its own connection", [](TextSignal&, Connection& own) { own.disconnect(); }, "m", ""},
-      {"ends every connection", [](TextSignal& signal, Connection&) { signal.disconnect_all_slots(); }, "m", ""},
+      {"ends every connection", [](TextSignal& signal, Connection&) { signal.disconnect_all_slots(); }, "m",
+       ""},
       {"connects another, which waits for the next emission",
        [](TextSignal& signal, Connection&) { signal.connect(Mark("n")); }, "m", "mn"},
       {"ends itself and connects another",
