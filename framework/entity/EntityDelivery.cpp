@@ -9,8 +9,18 @@
 
 namespace {
 
-void CallRecursively(Entity* entity, size_t frame, const NameKey& name, VariantList* arguments) {
+void CallOnChildren(size_t frame, const NameKey& name, VariantList* arguments);
+
+// Fires the function on the entity that the frame visits, then on its subtree. The walk goes down
+// only where there are children, so that reaching a leaf costs no call of its own.
+inline void CallRecursively(Entity* entity, size_t frame, const NameKey& name, VariantList* arguments) {
   entity->GetVariables().CallFunctionIfPresent(name, arguments);
+  if (EntityWalk::HasChildren(frame)) {
+    CallOnChildren(frame, name, arguments);
+  }
+}
+
+void CallOnChildren(size_t frame, const NameKey& name, VariantList* arguments) {
   EntityWalk::VisitChildren(frame, EntityWalk::FETCH_NEXT_ENTITY, [&](Entity* child, size_t childFrame) {
     CallRecursively(child, childFrame, name, arguments);
   });
@@ -52,7 +62,10 @@ void TranslateForChildren(const Delivery& delivery, Variant* var, Vec2& position
   delivery.list[delivery.index].SetVec2(position);
 }
 
-void DeliverAt(Entity* entity, size_t frame, const Delivery& delivery) {
+void DeliverToChildren(size_t frame, const Delivery& delivery);
+
+// The delivery to the entity that the frame visits, then to its subtree (as CallRecursively).
+inline void DeliverAt(Entity* entity, size_t frame, const Delivery& delivery) {
   VariantList& list = delivery.list;
   const auto alive = [frame] { return EntityWalk::IsAlive(frame); };
 
@@ -96,15 +109,19 @@ void DeliverAt(Entity* entity, size_t frame, const Delivery& delivery) {
   if (Variant* var = entity->GetVariables().FindVarRemembered(delivery.varKey)) {
     TranslateForChildren(delivery, var, position);
   }
-  if (!filtered || list[3].GetUInt32() != DELIVERY_FILTER_SKIP_CHILDREN) {
-    EntityWalk::VisitChildren(frame, EntityWalk::FETCH_COMPONENTS, [&](Entity* child, size_t childFrame) {
-      DeliverAt(child, childFrame, delivery);
-    });
+  if ((!filtered || list[3].GetUInt32() != DELIVERY_FILTER_SKIP_CHILDREN) && EntityWalk::HasChildren(frame)) {
+    DeliverToChildren(frame, delivery);
   }
   list[delivery.index].SetVec2(given);
   if (hasFilters && alive()) {
     RunFilterHook(entity, postHook, list);
   }
+}
+
+void DeliverToChildren(size_t frame, const Delivery& delivery) {
+  EntityWalk::VisitChildren(frame, EntityWalk::FETCH_COMPONENTS, [&](Entity* child, size_t childFrame) {
+    DeliverAt(child, childFrame, delivery);
+  });
 }
 
 }  // namespace

@@ -13,13 +13,10 @@ Entity* EntityWalk::NextCopiedChild(Frame& walking) {
 void EntityWalk::CopyChildLists(const Entity* entity, bool dies) {
   for (size_t index = 0; index < s_depth; ++index) {
     Frame& frame = s_frames[index];
-    if (frame.entity != entity) {
-      continue;
+    if (dies && frame.visited == entity) {
+      frame.visitedAlive = false;
     }
-    if (dies) {
-      frame.alive = false;
-    }
-    if (frame.walkingChildren && !frame.copied) {
+    if (frame.parent == entity && !frame.copied) {
       frame.copied = true;
       for (Entity* child : entity->GetChildren()) {
         frame.copy.push_back({child, child->GetLifetime().MakeWatch()});

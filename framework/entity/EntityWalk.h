@@ -7,8 +7,10 @@
 #include "core/Prefetch.h"
 #include "entity/Entity.h"
 
-// The walks through entity trees under way (the deliveries of functions), one frame per entity
-// being visited, innermost last; walks started from inside a handler stack up on the same frames.
+// The walks through entity trees under way (the deliveries of functions). A walk keeps one frame
+// per child list that it is walking, innermost last, naming the entity of the list that it visits;
+// walks started from inside a handler stack up on the same frames. An entity without children
+// costs its list's frame two stores, and a walk makes no frame for a list that is empty.
 //
 // A walk visits each entity's children as the child list stood when the walk reached them, while
 // handlers may add, move, detach and delete entities. A list that nobody changes is walked in
@@ -18,17 +20,13 @@
 class EntityWalk {
 public:
   // Runs visit(entity, frame) in a frame of its own; visit may walk the entity's children with
-  // VisitChildren(frame, visit).
+  // VisitChildren(frame, ...).
   template <typename Visit>
   static void VisitEntity(Entity* entity, const Visit& visit) {
-    const size_t frame = s_depth++;
-    if (frame == s_frames.size()) {
-      s_frames.emplace_back();
-    }
-    s_frames[frame].Start(entity);
+    const size_t frame = Push(nullptr);
+    s_frames[frame].Visit(entity);
     visit(entity, frame);
-    s_frames[frame].Finish();
-    --s_depth;
+    Pop();
   }
 
   // How much of the siblings to come a walk fetches while it visits a child (see FetchAhead).
@@ -41,21 +39,28 @@ public:
     FETCH_COMPONENTS,
   };
 
-  // Visits each child of the frame's entity, as its list stands now, in list order; nothing once
-  // the entity is dead.
-  template <typename Visit>
-  static void VisitChildren(size_t frame, Fetch fetch, const Visit& visit) {
-    if (!s_frames[frame].alive) {
-      return;
-    }
-    s_frames[frame].walkingChildren = true;
-    while (Entity* child = NextChild(frame, fetch)) {
-      VisitEntity(child, visit);
-    }
+  // True while the entity that the frame visits lives and has children.
+  static bool HasChildren(size_t frame) {
+    const Frame& visiting = s_frames[frame];
+    return visiting.visitedAlive && !visiting.visited->GetChildren().empty();
   }
 
-  // False once the frame's entity has been destroyed.
-  static bool IsAlive(size_t frame) { return s_frames[frame].alive; }
+  // Runs visit(child, childFrame) for each child of the entity that the frame visits, as its list
+  // stands now, in list order; nothing once the entity is dead.
+  template <typename Visit>
+  static void VisitChildren(size_t frame, Fetch fetch, const Visit& visit) {
+    if (!HasChildren(frame)) {
+      return;
+    }
+    const size_t childFrame = Push(s_frames[frame].visited);
+    while (Entity* child = NextChild(childFrame, fetch)) {
+      visit(child, childFrame);
+    }
+    Pop();
+  }
+
+  // False once the entity that the frame visits has been destroyed.
+  static bool IsAlive(size_t frame) { return s_frames[frame].visitedAlive; }
 
   // Called by Entity before it changes its child list.
   static void ChildrenWillChange(const Entity* parent) {
@@ -76,11 +81,13 @@ private:
     Lifetime::Watch life;
   };
   struct Frame {
-    void Start(Entity* visited) {
-      entity = visited;
+    void Start(const Entity* walkedParent) {
+      parent = walkedParent;
       next = 0;
-      alive = true;
-      walkingChildren = false;
+    }
+    void Visit(Entity* entity) {
+      visited = entity;
+      visitedAlive = true;
     }
     void Finish() {
       if (copied) {
@@ -89,27 +96,42 @@ private:
       }
     }
 
-    Entity* entity = nullptr;
+    // The entity whose children the frame walks; null for the frame of a walk's first entity.
+    const Entity* parent = nullptr;
     // The index of the next child to visit, in the list or in its copy.
     size_t next = 0;
-    bool alive = true;
-    bool walkingChildren = false;
+    Entity* visited = nullptr;
+    bool visitedAlive = false;
     bool copied = false;
     std::vector<CopiedChild> copy;
   };
 
-  // The next child still alive, or null at the end.
+  static size_t Push(const Entity* parent) {
+    const size_t frame = s_depth++;
+    if (frame == s_frames.size()) {
+      s_frames.emplace_back();
+    }
+    s_frames[frame].Start(parent);
+    return frame;
+  }
+  static void Pop() { s_frames[--s_depth].Finish(); }
+
+  // Visits the next child still alive and returns it, or null at the end.
   static Entity* NextChild(size_t frame, Fetch fetch) {
     Frame& walking = s_frames[frame];
+    Entity* child;
     if (!walking.copied) {
-      const std::vector<Entity*>& children = walking.entity->GetChildren();
+      const std::vector<Entity*>& children = walking.parent->GetChildren();
       if (walking.next >= children.size()) {
         return nullptr;
       }
       FetchAhead(children, walking.next + 1, fetch);
-      return children[walking.next++];
+      child = children[walking.next++];
+    } else if ((child = NextCopiedChild(walking)) == nullptr) {
+      return nullptr;
     }
-    return NextCopiedChild(walking);
+    walking.Visit(child);
+    return child;
   }
   // What a visit reads of a sibling to come, fetched while the visits before it run. With
   // FETCH_COMPONENTS in stages that each read only what the stage before fetched a visit earlier:
@@ -154,7 +176,7 @@ private:
 
   static Entity* NextCopiedChild(Frame& walking);
   // Gives every frame walking the entity's children a copy of the list, unless it has one; with
-  // dies, also marks the entity's frames dead.
+  // dies, also marks the entity dead in the frames that visit it.
   static void CopyChildLists(const Entity* entity, bool dies);
 
   // The frames in use are the first s_depth; the others keep their storage for later walks.

@@ -244,6 +244,39 @@ TEST_F(EntityDeliveryTest, HandlersMayChangeTheTreeWhileAWalkRuns) {
   }
 }
 
+// A leaf's handler changes the tree around it; the plain walk and the delivery with a position
+// reach the same entities.
+TEST_F(EntityDeliveryTest, ALeafsHandlerMayGiveItChildrenOrDeleteItsAncestors) {
+  const struct {
+    const char* what;
+    // Connected to A1's "OnUpdate".
+    std::function<void()> change;
+    const char* reached;
+  } cases[] = {
+      {"A1 gets a child, reached at once", [this] { trace.Watch(Add(a1, "A1x"), "OnUpdate"); },
+       "root.OnUpdate A.OnUpdate A1.OnUpdate A1x.OnUpdate B.OnUpdate B1.OnUpdate"},
+      {"A1 deletes its parent", [this] { root->DetachChild(a, true); },
+       "root.OnUpdate A.OnUpdate A1.OnUpdate B.OnUpdate B1.OnUpdate"},
+      {"A1 deletes the root's other child", [this] { root->DetachChild(b, true); },
+       "root.OnUpdate A.OnUpdate A1.OnUpdate"},
+  };
+  const std::function<void()> walks[] = {
+      [this] { root->CallFunctionRecursively("OnUpdate", nullptr); },
+      [this] {
+        VariantList list;
+        CallFunctionRecursivelyWithUpdatedVar(root.get(), "OnUpdate", &list, "pos2d", 0, DELIVERY_ADD);
+      },
+  };
+  for (const auto& c : cases) {
+    for (const auto& walk : walks) {
+      BuildTree();
+      handlers.Connect(*a1->GetFunction("OnUpdate"), [&c](VariantList*) { c.change(); });
+      walk();
+      EXPECT_EQ(trace.Joined(), c.reached) << c.what;
+    }
+  }
+}
+
 TEST_F(EntityDeliveryTest, AnEntityThatDeletesItselfInItsHandlerIsLeftAtOnce) {
   handlers.Connect(*a->GetFunction("OnUpdate"), [this](VariantList*) { root->DetachChild(a, true); });
   root->CallFunctionRecursively("OnUpdate", nullptr);
