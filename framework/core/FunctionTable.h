@@ -41,6 +41,8 @@ public:
   VariantListSignal& FindOrAdd(const NameKey& name);
   // Where the functions kept inside the table end.
   const void* InlineEnd() const { return m_functions.InlinePlaces() + kInlineFunctions; }
+  // Fetches the remembered answers, for code about to look a name up again.
+  void PrefetchRemembered() const { PrefetchBytes(&m_remembered, sizeof(m_remembered)); }
   // Fetches the handlers of the functions kept inside the table, for code about to call them.
   void PrefetchHandlers() const {
     const VariantListSignal* functions = m_functions.InlinePlaces();

@@ -66,6 +66,8 @@ public:
   }
   void PrefetchVariableCount() const { PrefetchBetween(&m_variables, m_variables.InlineVariables()); }
   void PrefetchVariables() const { m_variables.Prefetch(); }
+  // Fetches what FindFunction reads of a name asked for before.
+  void PrefetchFunctionLookup() const { m_functions.PrefetchRemembered(); }
   void PrefetchHandlers() const { m_functions.PrefetchHandlers(); }
 
   // Enumeration of the variables in no particular order; one enumeration at a time, and the

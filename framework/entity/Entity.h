@@ -191,6 +191,7 @@ private:
   // What a walk through the tree reads of every entity comes first, followed by the store with
   // its remembered lookups, its first functions and its first variables.
   std::vector<Entity*> m_children;
+  std::vector<EntityComponent*> m_components;
   int32_t m_filterCount = 0;
   // The store's VarsRemovedCount when the two were taken; null until GetAlignmentOffset runs.
   uint32_t m_alignmentTakenAt = 0;
@@ -201,7 +202,6 @@ private:
   DestroySignal m_destroySignal;
   Lifetime m_lifetime;
   std::string m_name;
-  std::vector<EntityComponent*> m_components;
   Entity* m_parent = nullptr;
   bool m_taggedForDeletion = false;
   ScopedConnection m_recreateConnection;

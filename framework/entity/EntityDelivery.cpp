@@ -21,7 +21,7 @@ inline void CallRecursively(Entity* entity, size_t frame, const NameKey& name, V
 }
 
 void CallOnChildren(size_t frame, const NameKey& name, VariantList* arguments) {
-  EntityWalk::VisitChildren(frame, EntityWalk::FETCH_NEXT_ENTITY, [&](Entity* child, size_t childFrame) {
+  EntityWalk::VisitChildren(frame, EntityWalk::FETCH_LOOKUP, [&](Entity* child, size_t childFrame) {
     CallRecursively(child, childFrame, name, arguments);
   });
 }

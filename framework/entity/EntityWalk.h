@@ -31,9 +31,10 @@ public:
 
   // How much of the siblings to come a walk fetches while it visits a child (see FetchAhead).
   enum Fetch {
-    // The next sibling's first fields: for walks whose visits are short, most entities having no
-    // handler, where fetching more costs more than it saves.
-    FETCH_NEXT_ENTITY,
+    // What every visit reads, whether or not the entity has a handler: the child list and the
+    // remembered function lookups, two siblings ahead. For walks whose visits are short, most
+    // entities having no handler, where fetching more costs more than it saves.
+    FETCH_LOOKUP,
     // The entities with their components and variables, several siblings ahead: for walks that
     // reach a drawing or an input handler on most entities.
     FETCH_COMPONENTS,
@@ -140,9 +141,11 @@ private:
   // stores' variables two on; those variables one on.
   static void FetchAhead(const std::vector<Entity*>& children, size_t next, Fetch fetch) {
     const size_t count = children.size();
-    if (fetch == FETCH_NEXT_ENTITY) {
-      if (next < count) {
-        PrefetchLine(children[next]);
+    if (fetch == FETCH_LOOKUP) {
+      if (next + 1 < count) {
+        const Entity* entity = children[next + 1];
+        PrefetchLine(entity);
+        entity->GetVariables().PrefetchFunctionLookup();
       }
       return;
     }
