@@ -1,5 +1,7 @@
 // Delivery of named functions through the entity tree: the recursive calls declared in
 // entity/Entity.h.
+#include <cstring>
+
 #include "core/Alignment.h"
 #include "core/NameKey.h"
 #include "core/VariantList.h"
@@ -46,20 +48,28 @@ bool RunFilterHook(Entity* entity, const std::string& hook, VariantList& list) {
   return true;
 }
 
-// Moves the position for the entity's children by the entity's variable.
-void TranslateForChildren(const Delivery& delivery, Variant* var, Vec2& position) {
+// Moves the position for the entity's children by the entity's variable. False, reported, for a
+// variable that is no Vec2 and for a bad op.
+bool TranslateForChildren(const Delivery& delivery, Variant* var, Vec2& position) {
   if (var->GetKind() != VARIANT_VEC2) {
     ReportError("Don't know how to add this type");
-    return;
+    return false;
   }
   switch (delivery.op) {
     case DELIVERY_ADD:
-    case DELIVERY_ADD_ALIGNED: position = var->GetVec2() + position; break;
+    case DELIVERY_ADD_ALIGNED: position = var->GetVec2() + position; return true;
     case DELIVERY_SUBTRACT:
-    case DELIVERY_SUBTRACT_ALIGNED: position = position - var->GetVec2(); break;
-    default: ReportError("CallFunctionRecursivelyWithUpdatedVar: Bad op"); return;
+    case DELIVERY_SUBTRACT_ALIGNED: position = position - var->GetVec2(); return true;
+    default: ReportError("CallFunctionRecursivelyWithUpdatedVar: Bad op"); return false;
   }
-  delivery.list[delivery.index].SetVec2(position);
+}
+
+// Gives the item its old position back, setting nothing when it still holds it: on the way
+// through a leaf nothing was moved.
+void RestorePosition(Variant& item, const Vec2& given) {
+  if (item.GetKind() != VARIANT_VEC2 || std::memcmp(&item.GetVec2(), &given, sizeof given) != 0) {
+    item.SetVec2(given);
+  }
 }
 
 void DeliverToChildren(size_t frame, const Delivery& delivery);
@@ -100,19 +110,23 @@ inline void DeliverAt(Entity* entity, size_t frame, const Delivery& delivery) {
   } else {
     entity->GetVariables().CallFunctionIfPresent(delivery.key, &list);
     if (!alive()) {
-      list[delivery.index].SetVec2(given);
+      RestorePosition(list[delivery.index], given);
       return;
     }
   }
 
-  // Looked up after the handlers, which may have made or removed it.
-  if (Variant* var = entity->GetVariables().FindVarRemembered(delivery.varKey)) {
-    TranslateForChildren(delivery, var, position);
+  const bool visitChildren =
+      (!filtered || list[3].GetUInt32() != DELIVERY_FILTER_SKIP_CHILDREN) && EntityWalk::HasChildren(frame);
+  // Looked up after the handlers, which may have made or removed it; checked on leaves too, so
+  // that a bad variable is reported wherever it is.
+  Variant* var = entity->GetVariables().FindVarRemembered(delivery.varKey);
+  if (var != nullptr && TranslateForChildren(delivery, var, position) && visitChildren) {
+    list[delivery.index].SetVec2(position);
   }
-  if ((!filtered || list[3].GetUInt32() != DELIVERY_FILTER_SKIP_CHILDREN) && EntityWalk::HasChildren(frame)) {
+  if (visitChildren) {
     DeliverToChildren(frame, delivery);
   }
-  list[delivery.index].SetVec2(given);
+  RestorePosition(list[delivery.index], given);
   if (hasFilters && alive()) {
     RunFilterHook(entity, postHook, list);
   }

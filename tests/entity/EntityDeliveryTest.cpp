@@ -102,6 +102,29 @@ TEST_F(EntityDeliveryTest, EachOpCarriesThePositionToTheEntityAndItsChildren) {
   }
 }
 
+TEST_F(EntityDeliveryTest, ALeafHandlerThatChangesThePositionItemHasItGivenBack) {
+  const struct {
+    const char* what;
+    std::function<void(Variant&)> change;
+  } cases[] = {
+      {"another position", [](Variant& item) { item.SetVec2(Vec2(999, 999)); }},
+      {"another kind with the same bytes", [](Variant& item) { item.SetUInt32(item.GetUInt32()); }},
+  };
+  b->GetVar("pos2d")->SetVec2(Vec2(1, 2));
+  trace.WatchWithPosition(b1, "OnRender", 0);
+  for (const auto& c : cases) {
+    trace.Clear();
+    ConnectionTracker change;
+    change.Connect(*a1->GetFunction("OnRender"), [&c](VariantList* list) { c.change((*list)[0]); });
+    VariantList list;
+    list[0].SetVec2(Vec2(10, 10));
+    CallFunctionRecursivelyWithUpdatedVar(root.get(), "OnRender", &list, "pos2d", 0, DELIVERY_ADD);
+    EXPECT_EQ(trace.Joined(), "B1.OnRender(11,12)") << c.what;
+    EXPECT_EQ(list[0].GetKind(), VARIANT_VEC2) << c.what;
+    EXPECT_EQ(list[0].GetVec2(), Vec2(10, 10)) << c.what;
+  }
+}
+
 TEST_F(EntityDeliveryTest, VariablesRemovedAndMadeAgainBetweenWalksAreFoundAgain) {
   // The walk keeps A's "alignment", "size2d" and "pos2d" from one frame to the next; the game
   // removes them and makes new ones, which may take the places of the old.
