@@ -45,13 +45,28 @@ uint32_t VariantKindSize(uint32_t kind) {
   }
 }
 
-void Variant::EndListening() {
-  if (m_changeSignal) {
-    m_changeSignal->disconnect_all_slots();
+const std::string& Variant::GetText() const {
+  static const std::string kNoText;
+  return m_extras != nullptr ? m_extras->text : kNoText;
+}
+
+void Variant::CopyTextAndPointer(const Variant& other) {
+  if (other.m_extras->pointer != nullptr || !other.m_extras->text.empty()) {
+    Extras& extras = MakeExtras();
+    extras.pointer = other.m_extras->pointer;
+    extras.text = other.m_extras->text;
   }
-  if (m_destroyedWhileFiring) {
-    *m_destroyedWhileFiring = true;
+}
+
+void Variant::DropExtras() {
+  // Listeners still to come in a running emission must not get this Variant.
+  if (m_extras->changeSignal) {
+    m_extras->changeSignal->disconnect_all_slots();
   }
+  if (m_extras->destroyedWhileFiring) {
+    *m_extras->destroyedWhileFiring = true;
+  }
+  delete std::exchange(m_extras, nullptr);
 }
 
 void Variant::BecomeZero(uint32_t kind) {
@@ -68,8 +83,9 @@ void Variant::SetFloat(float value) {
 
 void Variant::SetText(const std::string& value) {
   m_kind = VARIANT_TEXT;
-  if (&value != &m_text) {
-    m_text = value;
+  std::string& text = MakeExtras().text;
+  if (&value != &text) {
+    text = value;
   }
   FireChanged();
 }
@@ -106,13 +122,13 @@ void Variant::SetRect(const Rect& value) {
 
 void Variant::SetEntity(Entity* value) {
   m_kind = VARIANT_ENTITY;
-  m_pointer = value;
+  MakeExtras().pointer = value;
   FireChanged();
 }
 
 void Variant::SetComponent(EntityComponent* value) {
   m_kind = VARIANT_COMPONENT;
-  m_pointer = value;
+  MakeExtras().pointer = value;
   FireChanged();
 }
 
@@ -136,12 +152,12 @@ void Variant::Assign(const Variant& other) {
     case VARIANT_ENTITY:
     case VARIANT_COMPONENT:
       m_kind = other.m_kind;
-      m_pointer = other.m_pointer;
+      MakeExtras().pointer = other.Pointer();
       break;
     case VARIANT_TEXT:
       m_kind = VARIANT_TEXT;
       if (&other != this) {
-        m_text = other.m_text;
+        MakeExtras().text = other.GetText();
       }
       break;
     default: FireChanged(); return;
@@ -153,52 +169,57 @@ void Variant::Assign(const Variant& other) {
 
 void Variant::Replace(const Variant& other) {
   m_kind = other.m_kind;
-  m_pointer = other.m_pointer;
   m_value = other.m_value;
-  if (&other != this) {
-    m_text = other.m_text;
+  if (&other != this && (m_extras != nullptr || other.m_extras != nullptr)) {
+    Extras& extras = MakeExtras();
+    extras.pointer = other.Pointer();
+    extras.text = other.GetText();
   }
   FireChanged();
 }
 
 VariantChangeSignal& Variant::ChangeSignal() {
-  if (!m_changeSignal) {
-    m_changeSignal = std::make_unique<VariantChangeSignal>();
+  Extras& extras = MakeExtras();
+  if (!extras.changeSignal) {
+    extras.changeSignal = std::make_unique<VariantChangeSignal>();
   }
-  return *m_changeSignal;
+  return *extras.changeSignal;
 }
 
 void Variant::ResetKindAndSignal() {
   m_kind = VARIANT_UNSET;
-  if (m_changeSignal) {
-    m_changeSignal->disconnect_all_slots();
-    m_changeSignal.reset();
+  if (HasChangeSignal()) {
+    m_extras->changeSignal->disconnect_all_slots();
+    m_extras->changeSignal.reset();
   }
 }
 
 bool Variant::FireChanged() {
-  if (!m_changeSignal) {
+  if (!HasChangeSignal()) {
     return true;
   }
   // A listener may reset the signal or destroy this Variant (say, by deleting the entity that
-  // owns it); the signal outlives the emission, and the flag tells the caller to stop.
+  // owns it); the signal outlives the emission, and the flag tells the caller to stop. The
+  // extras live as long as the Variant, so the flag's place is good until the destroyed flag
+  // says otherwise.
+  Extras& extras = *m_extras;
   bool destroyed = false;
-  bool* const enclosingFlag = std::exchange(m_destroyedWhileFiring, &destroyed);
-  (*m_changeSignal)(this);
+  bool* const enclosingFlag = std::exchange(extras.destroyedWhileFiring, &destroyed);
+  (*extras.changeSignal)(this);
   if (destroyed) {
     if (enclosingFlag) {
       *enclosingFlag = true;
     }
     return false;
   }
-  m_destroyedWhileFiring = enclosingFlag;
+  extras.destroyedWhileFiring = enclosingFlag;
   return true;
 }
 
 std::string Variant::ToText() const {
   switch (m_kind) {
     case VARIANT_FLOAT: return FloatToText(m_value.f);
-    case VARIANT_TEXT: return m_text;
+    case VARIANT_TEXT: return GetText();
     case VARIANT_VEC2: return Vec2ToText(m_value.vec2);
     case VARIANT_VEC3: return Vec3ToText(m_value.vec3);
     case VARIANT_UINT32: return UIntToText(m_value.u32);
@@ -248,7 +269,8 @@ void Variant::Interpolate(const Variant& from, Variant& to, float t, uint32_t in
 }
 
 void Variant::WriteSaveRecord(std::vector<uint8_t>& out, const std::string& name) const {
-  const size_t valueSize = m_kind == VARIANT_TEXT ? m_text.size() : VariantKindSize(m_kind);
+  const std::string& text = GetText();
+  const size_t valueSize = m_kind == VARIANT_TEXT ? text.size() : VariantKindSize(m_kind);
   if (valueSize == 0) {
     LogMessage("Warning: Not going to save variant %s because it was never actually set a value",
                name.c_str());
@@ -257,7 +279,7 @@ void Variant::WriteSaveRecord(std::vector<uint8_t>& out, const std::string& name
   AppendU32(out, m_kind);
   WriteLengthPrefixedText(name, out);
   if (m_kind == VARIANT_TEXT) {
-    WriteLengthPrefixedText(m_text, out);
+    WriteLengthPrefixedText(text, out);
   } else {
     AppendBytes(out, &m_value, valueSize);
   }

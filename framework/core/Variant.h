@@ -37,19 +37,23 @@ using VariantChangeSignal = Signal<void(Variant*)>;
 
 // The framework's one typed value: a kind, a value of that kind, and a change signal that is
 // created the first time somebody asks for it.
+//
+// A Variant is 32 bytes, so that the variables that a component reads every frame lie two to a
+// cache line; the text, the pointer of the pointer kinds and the signal live apart, made on first
+// use (see Extras).
 class Variant {
 public:
   Variant() = default;
   // Copies kind, pointer, value and text; the copy has no signal of its own.
-  Variant(const Variant& other) : m_kind(other.m_kind), m_pointer(other.m_pointer), m_value(other.m_value) {
-    if (!other.m_text.empty()) {
-      m_text = other.m_text;
+  Variant(const Variant& other) : m_kind(other.m_kind), m_value(other.m_value) {
+    if (other.m_extras != nullptr) {
+      CopyTextAndPointer(other);
     }
   }
   Variant& operator=(const Variant&) = delete;
   ~Variant() {
-    if (m_changeSignal || m_destroyedWhileFiring) {
-      EndListening();
+    if (m_extras != nullptr) {
+      DropExtras();
     }
   }
 
@@ -76,12 +80,13 @@ public:
   uint32_t& GetUInt32() { return ValueAs(VARIANT_UINT32, m_value.u32); }
   int32_t& GetInt32() { return ValueAs(VARIANT_INT32, m_value.i32); }
   Rect& GetRect() { return ValueAs(VARIANT_RECT, m_value.rect); }
-  // The text field, whatever the kind; nothing is converted.
-  std::string& GetText() { return m_text; }
-  const std::string& GetText() const { return m_text; }
-  Entity* GetEntity() const { return m_kind == VARIANT_ENTITY ? static_cast<Entity*>(m_pointer) : nullptr; }
+  // The text field, whatever the kind; nothing is converted. The reference stays good for the
+  // Variant's life.
+  std::string& GetText() { return MakeExtras().text; }
+  const std::string& GetText() const;
+  Entity* GetEntity() const { return m_kind == VARIANT_ENTITY ? static_cast<Entity*>(Pointer()) : nullptr; }
   EntityComponent* GetComponent() const {
-    return m_kind == VARIANT_COMPONENT ? static_cast<EntityComponent*>(m_pointer) : nullptr;
+    return m_kind == VARIANT_COMPONENT ? static_cast<EntityComponent*>(Pointer()) : nullptr;
   }
 
   // Each stores the kind and the value, then fires the change signal once. The text field
@@ -116,7 +121,7 @@ public:
   void Replace(const Variant& other);
 
   VariantChangeSignal& ChangeSignal();
-  bool HasChangeSignal() const { return m_changeSignal != nullptr; }
+  bool HasChangeSignal() const { return m_extras != nullptr && m_extras->changeSignal != nullptr; }
   // Makes the Variant unset and drops its change signal with every connection; the text stays.
   void ResetKindAndSignal();
 
@@ -149,6 +154,26 @@ private:
     Rect rect;
   };
 
+  // What most Variants never use: kept out of the Variant's own bytes. Once made, it lives as long
+  // as the Variant, so that references to the text stay good.
+  struct Extras {
+    std::string text;
+    void* pointer = nullptr;
+    std::unique_ptr<VariantChangeSignal> changeSignal;
+    // Set while the signal fires: a listener that destroys the Variant raises the flag.
+    bool* destroyedWhileFiring = nullptr;
+  };
+
+  Extras& MakeExtras() {
+    if (m_extras == nullptr) {
+      m_extras = new Extras;
+    }
+    return *m_extras;
+  }
+  void* Pointer() const { return m_extras != nullptr ? m_extras->pointer : nullptr; }
+  void CopyTextAndPointer(const Variant& other);
+  void DropExtras();
+
   // Read in place every frame, so the common case, a Variant that has its kind, is inline.
   template <typename T>
   T& ValueAs(uint32_t kind, T& member) {
@@ -159,15 +184,10 @@ private:
   }
   // Makes an unset Variant a zero of the kind and fires.
   void BecomeZero(uint32_t kind);
-  // Before destruction: listeners still to come in a running emission must not get this Variant.
-  void EndListening();
   // False when a listener destroyed this Variant: the caller must not touch it again.
   bool FireChanged();
 
   uint32_t m_kind = VARIANT_UNSET;
-  void* m_pointer = nullptr;
   Value m_value;
-  std::string m_text;
-  std::unique_ptr<VariantChangeSignal> m_changeSignal;
-  bool* m_destroyedWhileFiring = nullptr;
+  Extras* m_extras = nullptr;
 };

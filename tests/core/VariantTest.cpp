@@ -71,6 +71,17 @@ TEST(Variant, TextSurvivesAChangeOfKind) {
   EXPECT_EQ(v.ToText(), "5");
 }
 
+TEST(Variant, AReferenceToTheTextFollowsItForTheVariantsLife) {
+  Variant v(2.0f);
+  std::string& text = v.GetText();
+  v.SetText("first");
+  v.Assign(Variant("second"));
+  v.SetVec2(Vec2(1, 2));
+  EXPECT_EQ(text, "second");
+  v.Replace(Variant(3.0f));
+  EXPECT_EQ(text, "") << "a replacement takes the text whole";
+}
+
 TEST(Variant, CopyHasNoSignalOfItsOwn) {
   Variant original("text");
   ChangeCounter counter(original);
