@@ -19,7 +19,7 @@ public:
   VariantDB() = default;
   VariantDB(const VariantDB&) = delete;
   VariantDB& operator=(const VariantDB&) = delete;
-  virtual ~VariantDB();
+  ~VariantDB();
 
   // The named variable, created unset when absent. Never null.
   Variant* VarByName(const std::string& name);
