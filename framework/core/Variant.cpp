@@ -33,6 +33,9 @@ void AppendU32(std::vector<uint8_t>& out, uint32_t value) { AppendBytes(out, &va
 
 }  // namespace
 
+// Two to a cache line: what a walk through the tree fetches of a store is mostly its Variants.
+static_assert(sizeof(Variant) == 32, "a Variant keeps its kind, its value and a pointer to the rest");
+
 uint32_t VariantKindSize(uint32_t kind) {
   switch (kind) {
     case VARIANT_FLOAT:
@@ -66,7 +69,7 @@ void Variant::DropExtras() {
   if (m_extras->destroyedWhileFiring) {
     *m_extras->destroyedWhileFiring = true;
   }
-  delete std::exchange(m_extras, nullptr);
+  m_extras.reset();
 }
 
 void Variant::BecomeZero(uint32_t kind) {

@@ -166,7 +166,7 @@ private:
 
   Extras& MakeExtras() {
     if (m_extras == nullptr) {
-      m_extras = new Extras;
+      m_extras = std::make_unique<Extras>();
     }
     return *m_extras;
   }
@@ -189,5 +189,5 @@ private:
 
   uint32_t m_kind = VARIANT_UNSET;
   Value m_value;
-  Extras* m_extras = nullptr;
+  std::unique_ptr<Extras> m_extras;
 };
