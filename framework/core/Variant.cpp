@@ -54,11 +54,13 @@ const std::string& Variant::GetText() const {
 }
 
 void Variant::CopyTextAndPointer(const Variant& other) {
-  if (other.m_extras->pointer != nullptr || !other.m_extras->text.empty()) {
-    Extras& extras = MakeExtras();
-    extras.pointer = other.m_extras->pointer;
-    extras.text = other.m_extras->text;
+  // No pointer and an empty text are what a Variant without extras reads: nothing to make.
+  if (m_extras == nullptr && other.Pointer() == nullptr && other.GetText().empty()) {
+    return;
   }
+  Extras& extras = MakeExtras();
+  extras.pointer = other.Pointer();
+  extras.text = other.GetText();
 }
 
 void Variant::DropExtras() {
@@ -173,10 +175,8 @@ void Variant::Assign(const Variant& other) {
 void Variant::Replace(const Variant& other) {
   m_kind = other.m_kind;
   m_value = other.m_value;
-  if (&other != this && (m_extras != nullptr || other.m_extras != nullptr)) {
-    Extras& extras = MakeExtras();
-    extras.pointer = other.Pointer();
-    extras.text = other.GetText();
+  if (&other != this) {
+    CopyTextAndPointer(other);
   }
   FireChanged();
 }
@@ -202,9 +202,7 @@ bool Variant::FireChanged() {
     return true;
   }
   // A listener may reset the signal or destroy this Variant (say, by deleting the entity that
-  // owns it); the signal outlives the emission, and the flag tells the caller to stop. The
-  // extras live as long as the Variant, so the flag's place is good until the destroyed flag
-  // says otherwise.
+  // owns it); the signal outlives the emission, and the flag tells the caller to stop.
   Extras& extras = *m_extras;
   bool destroyed = false;
   bool* const enclosingFlag = std::exchange(extras.destroyedWhileFiring, &destroyed);

@@ -171,6 +171,7 @@ private:
     return *m_extras;
   }
   void* Pointer() const { return m_extras != nullptr ? m_extras->pointer : nullptr; }
+  // Takes the other's text and pointer, making the extras only when there is something to keep.
   void CopyTextAndPointer(const Variant& other);
   void DropExtras();
 
