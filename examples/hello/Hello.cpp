@@ -1,5 +1,6 @@
 // Hello: the smallest complete game on Corvel (docs/GETTING_STARTED.md). A window with a label, a
-// button that plays a sound and counts its clicks in the settings file "save.dat", and an image.
+// button that plays a sound and counts its clicks in the settings file "save.dat", an image, and
+// music.
 #include <string>
 
 #include "app/BaseApp.h"
@@ -60,6 +61,10 @@ public:
     button->GetFunction("OnButtonSelected")->connect([this](VariantList*) { OnClick(); });
 
     MakeImage(root, "badge", "hello/badge.mvtex", 40, 200);
+
+    // The bank first: the music reads it when it starts.
+    GetAudioManager()->SetMidiSoundBank("audio/hello/music.dls");
+    GetAudioManager()->StartSound("audio/hello/music.mid", true, true, true, false);  // loops, as music
     return true;
   }
 

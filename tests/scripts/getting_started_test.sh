@@ -53,7 +53,8 @@ check "text between the marker and the block" 1 "<!-- file: code.cpp -->" "Text"
   "$fence"
 check "a block that is never closed" 1 "<!-- file: code.cpp -->" "${fence}cpp" "int a;" "int b;"
 
-if ! compare_blocks "$root" "$root/docs/GETTING_STARTED.md" examples/hello/CMakeLists.txt examples/hello/Hello.cpp; then
+if ! compare_blocks "$root" "$root/docs/GETTING_STARTED.md" examples/hello/CMakeLists.txt examples/hello/Hello.cpp \
+    examples/hello/music.tune; then
   echo "FAIL: docs/GETTING_STARTED.md does not show the example game as it is"
   failures=$((failures + 1))
 fi

@@ -1,7 +1,7 @@
 // The example game of docs/GETTING_STARTED.md (examples/hello) run as a child process: once it
 // logs its first frame it shows its label, its button and its image, it counts a click on the
-// button at once, and it keeps the count in "save.dat" from one run to the next. Its save folder
-// is the one of the build's own wine prefix.
+// button at once, and it keeps the count in "save.dat" from one run to the next; its music loads
+// through its own bank. Its save folder is the one of the build's own wine prefix.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -51,6 +51,8 @@ TEST(HelloExample, ShowsItsLabelButtonAndImageOnItsFirstFrameAndKeepsItsClicksIn
   const HWND window = program.WaitForWindow();
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(FileComesToHold(log, "First frame drawn, taking input", kStartTimeoutMs));
+  // Init names the bank before it starts the music, which logs the bank it loads.
+  EXPECT_TRUE(FileComesToHold(log, "audio/hello/music.dls", 1)) << "the music loaded without Hello's bank";
 
   // The frame is on the screen by the time the line is in the log; the display server may show
   // it a moment later.
@@ -69,7 +71,7 @@ TEST(HelloExample, ShowsItsLabelButtonAndImageOnItsFirstFrameAndKeepsItsClicksIn
   Click(window, (kButton.left + kButton.right) / 2, (kButton.top + kButton.bottom) / 2);
   EXPECT_TRUE(FileComesToHold(log, "Clicked 42 times", kClickTimeoutMs));
   EXPECT_FALSE(FileComesToHold(log, "Unable to", 1))
-      << "the chime, played before the click is logged, was found";
+      << "the music or the chime (played before the click is logged) did not load";
   DWORD exitCode = 1;
   EXPECT_TRUE(program.CloseAndWait(window, kExitTimeoutMs, exitCode));
   EXPECT_EQ(exitCode, 0u);
