@@ -16,6 +16,9 @@ constexpr double kMinLfoHertz = 0.01;
 constexpr double kMaxLfoHertz = 100;
 constexpr double kMaxCents = 12000;
 constexpr double kSilenceDb = 96;
+// A key-to-pitch scale spans the 128 keys: 12800 cents is 100 cents a key. A 32-bit scale stays
+// within 256 cents a key, which the voice's pitch bounds keep playable.
+constexpr float kKeys = 128;
 
 struct Connection {
   uint16_t source = 0;
@@ -95,7 +98,7 @@ void Apply(const Connection& c, DlsArticulation& a) {
       break;
     case dls::kSrcKeyNumber:
       if (c.destination == dls::kDstPitch) {
-        a.centsPerKey = Cents(c.scale) / 128;
+        a.centsPerKey = Units(c.scale) / kKeys;
       } else if (c.destination == dls::kDstEg1DecayTime) {
         a.keyToDecayTimecents = Units(c.scale);
       } else if (c.destination == dls::kDstEg1HoldTime) {

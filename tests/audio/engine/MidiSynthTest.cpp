@@ -63,6 +63,39 @@ TEST(MidiSynth, ANoteSoundsAtThePitchOfItsKeyAgainstTheUnityNote) {
   }
 }
 
+TEST(MidiSynth, TheKeyToPitchScaleSetsTheCentsPerKey) {
+  struct Case {
+    bool stated;
+    double scaleCents;  // over the 128 keys
+    uint8_t key;
+    double hertz;
+  };
+  const auto keyAway = [](int keys, double centsPerKey) {
+    return 441 * std::pow(2.0, keys * centsPerKey / 1200);
+  };
+  const Case cases[] = {
+      {false, 0, 60, keyAway(-9, 100)},
+      {true, 12800, 60, keyAway(-9, 100)},
+      {true, 12800, 67, keyAway(-2, 100)},
+      {true, 12800, 81, 882},
+      {true, 6400, 81, keyAway(12, 50)},
+      {true, 6400, 57, keyAway(-12, 50)},
+      {true, 0, 60, 441},
+      {true, 0, 93, 441},
+      {true, -12800, 57, 882},
+  };
+  for (const Case& test : cases) {
+    std::vector<DlsConnectionToWrite> connections;
+    if (test.stated) {
+      connections.push_back(DlsConnectionToWrite{dls::kSrcKeyNumber, dls::kSrcNone, dls::kDstPitch, 0,
+                                                 static_cast<int32_t>(test.scaleCents * dls::kScaleOne)});
+    }
+    EXPECT_NEAR(PitchOf(OneNote(0, test.key), ToneBank(connections)), test.hertz, 0.5)
+        << (test.stated ? "scale " + std::to_string(test.scaleCents) : "no scale") << " key "
+        << int(test.key);
+  }
+}
+
 TEST(MidiSynth, PitchBendReachesAsFarAsItsRangeSays) {
   struct Case {
     uint16_t bend;
