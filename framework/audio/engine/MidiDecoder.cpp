@@ -12,6 +12,9 @@ namespace {
 
 // Frames rendered at a time into the float mix.
 constexpr uint32_t kRenderStepFrames = 1024;
+// A song played once lets its notes die away after its last event for at most this long; the
+// last few milliseconds fade out what still sounds.
+constexpr double kMaxTailSeconds = 3;
 
 int16_t ToSample(float value) { return static_cast<int16_t>(std::clamp(value, -32768.0f, 32767.0f)); }
 
@@ -22,6 +25,9 @@ public:
     m_channels = 2;
     m_sampleRate = sampleRate;
     m_lengthFrames = FrameAt(song.lengthSeconds);
+    m_tailFrames = std::min(FrameAt(kMaxTailSeconds), UINT32_MAX - m_lengthFrames);
+    m_fadeStart =
+        m_lengthFrames + m_tailFrames - std::min(VolumeEnvelope::FadeFrames(sampleRate), m_tailFrames);
     m_events.reserve(song.events.size());
     for (const MidiEvent& event : song.events) {
       m_events.push_back(TimedMessage{FrameAt(event.seconds), event.status, event.data1, event.data2});
@@ -31,15 +37,34 @@ public:
 
   uint32_t Read(int16_t* out, uint32_t count) override {
     uint32_t done = 0;
-    count = std::min(count, m_lengthFrames - std::min(m_position, m_lengthFrames));
+    const uint32_t end = m_lengthFrames + m_tailFrames;
+    count = std::min(count, end - std::min(m_position, end));
     while (done < count) {
       while (m_next < m_events.size() && m_events[m_next].frame <= m_position) {
         const TimedMessage& message = m_events[m_next++];
         m_synth.HandleMessage(message.status, message.data1, message.data2);
       }
-      uint32_t span = std::min(count - done, kRenderStepFrames);
+      // Spans end on the song's last frame and on the fade's start, so each is met once.
+      if (m_position == m_lengthFrames) {
+        m_synth.ReleaseAllNotes();
+      }
+      if (m_position == m_fadeStart) {
+        m_synth.FadeOutAll();
+      }
+      // The tail ends at the first of its steps that begins in silence, however it is read.
+      const bool inTail = m_position >= m_lengthFrames;
+      const uint32_t intoStep = inTail ? (m_position - m_lengthFrames) % kRenderStepFrames : 0;
+      if (inTail && intoStep == 0 && m_synth.IsSilent()) {
+        break;
+      }
+      uint32_t span = std::min(count - done, kRenderStepFrames - intoStep);
       if (m_next < m_events.size()) {
         span = std::min(span, m_events[m_next].frame - m_position);
+      }
+      for (const uint32_t mark : {m_lengthFrames, m_fadeStart}) {
+        if (m_position < mark) {
+          span = std::min(span, mark - m_position);
+        }
       }
       std::fill(m_mix.begin(), m_mix.begin() + 2 * span, 0.0f);
       m_synth.Render(m_mix.data(), span);
@@ -86,6 +111,8 @@ private:
   MidiSynth m_synth;
   std::vector<TimedMessage> m_events;
   size_t m_next = 0;
+  // Where the tail's closing fade begins.
+  uint32_t m_fadeStart = 0;
   uint32_t m_position = 0;
   std::vector<float> m_mix;
 };

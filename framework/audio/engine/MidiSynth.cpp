@@ -43,6 +43,9 @@ void MidiSynth::Reset() {
   for (SynthVoice& voice : m_voices) {
     voice.Stop();
   }
+  for (SynthVoice& voice : m_fadingVoices) {
+    voice.Stop();
+  }
   for (int channel = 0; channel < kChannels; ++channel) {
     m_channels[channel] = MidiChannelState();
     ProgramChange(channel, 0);
@@ -135,8 +138,25 @@ SynthVoice& MidiSynth::TakeVoice() {
       taken = &voice;
     }
   }
-  taken->Stop();
+  StopVoice(*taken);
   return *taken;
+}
+
+void MidiSynth::StopVoice(SynthVoice& voice) {
+  // A free place, else the fading voice nearest silence.
+  SynthVoice* place = &m_fadingVoices[0];
+  for (SynthVoice& fading : m_fadingVoices) {
+    if (!fading.IsActive()) {
+      place = &fading;
+      break;
+    }
+    if (fading.GetLoudness() < place->GetLoudness()) {
+      place = &fading;
+    }
+  }
+  *place = voice;
+  place->FadeOut();
+  voice.Stop();
 }
 
 void MidiSynth::ControlChange(int channel, uint8_t controller, uint8_t value) {
@@ -165,7 +185,7 @@ void MidiSynth::ControlChange(int channel, uint8_t controller, uint8_t value) {
     case kAllSoundOff:
       for (SynthVoice& voice : m_voices) {
         if (voice.IsActive() && voice.GetChannel() == channel) {
-          voice.Stop();
+          StopVoice(voice);
         }
       }
       break;
@@ -221,11 +241,37 @@ void MidiSynth::ReleaseHeldNotes(int channel) {
 }
 
 void MidiSynth::Render(float* mix, uint32_t frames) {
-  for (SynthVoice& voice : m_voices) {
-    if (voice.IsActive()) {
-      voice.Render(mix, frames, m_channels[voice.GetChannel()].modulation);
+  for (auto* voices : {&m_voices, &m_fadingVoices}) {
+    for (SynthVoice& voice : *voices) {
+      if (voice.IsActive()) {
+        voice.Render(mix, frames, m_channels[voice.GetChannel()].modulation);
+      }
     }
   }
+}
+
+void MidiSynth::ReleaseAllNotes() {
+  for (SynthVoice& voice : m_voices) {
+    if (voice.IsActive()) {
+      voice.Release();
+    }
+  }
+}
+
+void MidiSynth::FadeOutAll() {
+  for (auto* voices : {&m_voices, &m_fadingVoices}) {
+    for (SynthVoice& voice : *voices) {
+      if (voice.IsActive()) {
+        voice.FadeOut();
+      }
+    }
+  }
+}
+
+bool MidiSynth::IsSilent() const {
+  const auto active = [](const SynthVoice& voice) { return voice.IsActive(); };
+  return std::none_of(m_voices.begin(), m_voices.end(), active) &&
+         std::none_of(m_fadingVoices.begin(), m_fadingVoices.end(), active);
 }
 
 std::vector<MidiSynth::VoiceState> MidiSynth::GetSoundingVoices() const {

@@ -43,7 +43,14 @@ public:
   void ReplayMessage(uint8_t status, uint8_t data1, uint8_t data2);
   // Adds the next frames of every sounding voice to the mix (stereo, interleaved).
   void Render(float* mix, uint32_t frames);
+  // The end of a song: every note is released, the sustain pedal's too, and dies away.
+  void ReleaseAllNotes();
+  // Every voice fades out now.
+  void FadeOutAll();
+  // Whether nothing sounds any more, not even a voice fading out.
+  bool IsSilent() const;
 
+  // The voices that notes hold or release; voices fading out after a stop are not among them.
   std::vector<VoiceState> GetSoundingVoices() const;
   size_t GetMemoryBytes() const { return sizeof *this; }
 
@@ -56,6 +63,8 @@ private:
   void DataEntry(int channel, uint8_t msb, uint8_t lsb);
   // The voice for a new note: a free one, else a released one, quietest first, else the quietest.
   SynthVoice& TakeVoice();
+  // Stops the voice without a click: it fades out among the fading voices, and its place is free.
+  void StopVoice(SynthVoice& voice);
   void UpdateChannelVoices(int channel);
   void ReleaseHeldNotes(int channel);
 
@@ -63,5 +72,8 @@ private:
   int32_t m_outputRate;
   std::array<MidiChannelState, kChannels> m_channels;
   std::array<SynthVoice, kVoiceLimit> m_voices;
+  // Voices stopped at once (all sound off, taken for a new note) for the few milliseconds of
+  // their fade.
+  std::array<SynthVoice, kVoiceLimit> m_fadingVoices;
   uint64_t m_noteCount = 0;
 };

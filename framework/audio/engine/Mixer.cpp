@@ -280,13 +280,23 @@ void Mixer::Mix(int16_t* out, uint32_t frames, int32_t outputChannels) {
 
 bool Mixer::MixChannel(Channel& channel, float* mix, uint32_t frames) {
   Sound& sound = *channel.sound;
+  const uint32_t length = sound.GetLengthFrames();
   uint32_t done = 0;
   while (done < frames) {
     const uint32_t index = static_cast<uint32_t>(channel.position >> 32);
+    // A channel that plays the sound again turns at its length; one that plays it for the last
+    // time goes on into a stream's tail.
+    const bool loops = WillLoop(channel);
     uint32_t available = 0;
-    const int16_t* source = sound.FramesFrom(index, available);
+    const int16_t* source = nullptr;
+    if (!loops || index < length) {
+      source = sound.FramesFrom(index, available);
+    }
+    if (loops) {
+      available = std::min(available, length - std::min(index, length));
+    }
     if (available == 0) {
-      if (!LoopAgain(channel, std::min(index, sound.GetLengthFrames()))) {
+      if (!LoopAgain(channel, std::min(index, length))) {
         return false;
       }
       continue;
@@ -321,8 +331,10 @@ bool Mixer::MixChannel(Channel& channel, float* mix, uint32_t frames) {
   return true;
 }
 
+bool Mixer::WillLoop(const Channel& channel) { return channel.sound->Loops() && channel.loopCount != 0; }
+
 bool Mixer::LoopAgain(Channel& channel, uint32_t endFrame) {
-  if (endFrame == 0 || !channel.sound->Loops() || channel.loopCount == 0) {
+  if (endFrame == 0 || !WillLoop(channel)) {
     return false;
   }
   if (channel.loopCount > 0) {

@@ -11,7 +11,9 @@ class Sound;
 
 // The channels of an audio system and their software mix. Each channel plays one sound at its
 // own frequency (linear interpolation), volume and pan, loops as its loop count says and may be
-// paused. Not locked: AudioSystem serialises every call.
+// paused. A channel that plays a stream for the last time goes on past its length into the
+// stream's tail (a song's notes dying away), where its position lies past the length. Not
+// locked: AudioSystem serialises every call.
 class Mixer {
 public:
   // With volume ramping on, volume and pan changes glide over this many output frames; without,
@@ -89,6 +91,8 @@ private:
   void RetargetGains(Channel& channel);
   // Adds the channel's next frames to the stereo mix; false when it has ended.
   bool MixChannel(Channel& channel, float* mix, uint32_t frames);
+  // Whether the channel plays its sound again after its end.
+  static bool WillLoop(const Channel& channel);
   // Back to the start of the sound after its end; false when it does not loop again.
   bool LoopAgain(Channel& channel, uint32_t endFrame);
 

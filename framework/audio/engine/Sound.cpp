@@ -42,6 +42,7 @@ AudioResult Sound::Create(std::unique_ptr<uint8_t[]> bytes, size_t size, uint32_
       LogMessage("Sound refused: the stream announces no frames");
       return AudioResult::kFileBad;
     }
+    made->m_tailFrames = decoder->GetTailFrames();
     made->m_samples.resize(static_cast<size_t>(kStreamWindowFrames) * made->m_channels);
     made->m_encoded = std::move(bytes);
     made->m_encodedSize = size;
@@ -88,7 +89,8 @@ size_t Sound::GetMemoryBytes() const {
 
 const int16_t* Sound::FramesFrom(uint32_t frame, uint32_t& available) {
   available = 0;
-  if (frame >= m_lengthFrames) {
+  const uint32_t endFrame = m_lengthFrames + m_tailFrames;
+  if (frame >= endFrame) {
     return nullptr;
   }
   if (!IsStream()) {
@@ -97,7 +99,7 @@ const int16_t* Sound::FramesFrom(uint32_t frame, uint32_t& available) {
   }
   uint32_t windowEnd = m_windowStart + m_windowFrames;
   const bool twoInWindow = frame >= m_windowStart && frame + 1 < windowEnd;
-  const bool lastOfSound = frame + 1 == windowEnd && windowEnd == m_lengthFrames;
+  const bool lastOfSound = frame + 1 == windowEnd && windowEnd == endFrame;
   if (!twoInWindow && !lastOfSound) {
     RefillWindow(frame);
     windowEnd = m_windowStart + m_windowFrames;

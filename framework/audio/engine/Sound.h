@@ -26,11 +26,15 @@ public:
   int32_t GetChannels() const { return m_channels; }
   int32_t GetSampleRate() const { return m_sampleRate; }
   uint32_t GetLengthFrames() const { return m_lengthFrames; }
+  // A stream's tail: frames past the length, which only a channel playing it once reaches (see
+  // SoundDecoder::GetTailFrames).
+  uint32_t GetTailFrames() const { return m_tailFrames; }
   // The samples, the encoded file and the decoder.
   size_t GetMemoryBytes() const;
 
-  // The interleaved frames from the frame on, with the count that follow in memory: at least two
-  // wherever the sound has two left (a stream decodes them first), none where decoding ends.
+  // The interleaved frames from the frame on, the tail's included, with the count that follow in
+  // memory: at least two wherever the sound has two left (a stream decodes them first), none
+  // where decoding ends.
   const int16_t* FramesFrom(uint32_t frame, uint32_t& available);
 
 private:
@@ -44,6 +48,7 @@ private:
   int32_t m_channels;
   int32_t m_sampleRate;
   uint32_t m_lengthFrames;
+  uint32_t m_tailFrames = 0;
   // The whole sound, or a stream's window.
   std::vector<int16_t> m_samples;
   // Streams only.

@@ -24,6 +24,10 @@ public:
   int32_t GetSampleRate() const { return m_sampleRate; }
   // The length that the file announces; decoding may end sooner in a damaged file.
   uint32_t GetLengthFrames() const { return m_lengthFrames; }
+  // At most this many frames may follow the length, for a sound played once: a song's notes
+  // dying away after its last event. Reading on past the length gives them until the sound is
+  // silent.
+  uint32_t GetTailFrames() const { return m_tailFrames; }
 
   // Reads up to count frames from the current position into out (interleaved); fewer only at
   // the end of the data.
@@ -37,6 +41,7 @@ protected:
   int32_t m_channels = 0;
   int32_t m_sampleRate = 0;
   uint32_t m_lengthFrames = 0;
+  uint32_t m_tailFrames = 0;
 };
 
 // A decoder for the bytes, chosen by their content: WAV, Ogg Vorbis, or MIDI (by the bytes or

@@ -100,6 +100,11 @@ void SynthVoice::Release() {
   m_envelope.Release();
 }
 
+void SynthVoice::FadeOut() {
+  m_heldByPedal = false;
+  m_envelope.FadeOut();
+}
+
 bool SynthVoice::Loops() const {
   const DlsSampleInfo& sample = m_region->sample;
   return sample.loops && !(sample.loopEndsOnRelease && m_envelope.IsReleased());

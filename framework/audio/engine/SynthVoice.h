@@ -19,6 +19,8 @@ public:
              int32_t outputRate, uint64_t order);
   // Note off: the envelope releases; a loop that ends on release lets the wave play out.
   void Release();
+  // Silent after the envelope's short fade, which keeps a stop from clicking.
+  void FadeOut();
   // Silent at once.
   void Stop() { m_active = false; }
 

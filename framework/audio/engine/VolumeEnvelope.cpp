@@ -38,9 +38,30 @@ void VolumeEnvelope::Start(const DlsArticulation& articulation, uint8_t key, uin
 }
 
 void VolumeEnvelope::Release() {
-  if (m_stage < Stage::kRelease) {
-    EnterFall(Stage::kRelease, m_releaseSeconds, kSilenceGain);
+  if (m_stage >= Stage::kRelease) {
+    return;
   }
+  EnterFall(Stage::kRelease, m_releaseSeconds, kSilenceGain);
+  // The fall's first frame is its steepest; the fade drops by an even share of the gain.
+  const bool steeperThanFade =
+      m_framesLeft > 0 ? (1 - m_factor) * FadeFrames(m_rate) > 1 : m_gain > kSilenceGain;
+  if (steeperThanFade) {
+    FadeOut();
+  }
+}
+
+void VolumeEnvelope::FadeOut() {
+  if (m_stage == Stage::kFinished) {
+    return;
+  }
+  m_stage = Stage::kFadeOut;
+  m_framesLeft = FadeFrames(m_rate);
+  m_factor = 1;
+  m_step = -m_gain / m_framesLeft;
+}
+
+uint32_t VolumeEnvelope::FadeFrames(int32_t rate) {
+  return std::max<uint32_t>(1, FramesOf(kFadeSeconds, rate));
 }
 
 uint32_t VolumeEnvelope::FramesInStage() {
@@ -52,6 +73,7 @@ uint32_t VolumeEnvelope::FramesInStage() {
       case Stage::kDecay: Enter(Stage::kSustain); break;
       case Stage::kSustain: Enter(Stage::kSustain); break;
       case Stage::kRelease:
+      case Stage::kFadeOut:
       case Stage::kFinished: Enter(Stage::kFinished); break;
     }
   }
@@ -92,6 +114,7 @@ void VolumeEnvelope::Enter(Stage stage) {
       }
       break;
     case Stage::kRelease: EnterFall(Stage::kRelease, m_releaseSeconds, kSilenceGain); break;
+    case Stage::kFadeOut: FadeOut(); break;
     case Stage::kFinished:
       m_gain = 0;
       m_framesLeft = 0;

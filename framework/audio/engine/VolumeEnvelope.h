@@ -12,11 +12,19 @@ class VolumeEnvelope {
 public:
   // The envelope's floor: below it a voice is silent and ends.
   static constexpr float kSilenceDb = 96;
+  // A voice that stops at once fades out linearly over this time, so that it does not click; no
+  // release falls faster than that fade.
+  static constexpr float kFadeSeconds = 0.005f;
 
   // Starts a note of the key and velocity at the output rate.
   void Start(const DlsArticulation& articulation, uint8_t key, uint8_t velocity, int32_t outputRate);
-  // Note off: the release begins from wherever the gain stands.
+  // Note off: the release begins from wherever the gain stands; a release quicker than the fade
+  // fades instead.
   void Release();
+  // Silent after kFadeSeconds, falling evenly from wherever the gain stands.
+  void FadeOut();
+  // The frames of the fade at the rate.
+  static uint32_t FadeFrames(int32_t rate);
   bool IsReleased() const { return m_stage >= Stage::kRelease; }
   bool IsFinished() const { return m_stage == Stage::kFinished; }
   // In its delay or attack, on the way to full scale.
@@ -32,7 +40,7 @@ public:
   void Ran(uint32_t frames, float gain);
 
 private:
-  enum class Stage { kDelay, kAttack, kHold, kDecay, kSustain, kRelease, kFinished };
+  enum class Stage { kDelay, kAttack, kHold, kDecay, kSustain, kRelease, kFadeOut, kFinished };
 
   void Enter(Stage stage);
   // A stage that falls at the rate of 96 dB per seconds, until the gain reaches the floor gain.

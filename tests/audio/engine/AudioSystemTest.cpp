@@ -441,7 +441,7 @@ TEST_F(AudioSystemTest, MidiSoundsAreStreamsRenderedThroughTheirBank) {
   const ChannelHandle channel = Play(sound);
   const Samples first = Mix(12000);
   EXPECT_NEAR(FrequencyOf(SideOf(first, 0, 0, 6000), kRate), 441, 1);
-  EXPECT_EQ(PeakOf(SideOf(first, 0, 6000, 6000)), 0);
+  EXPECT_EQ(PeakOf(SideOf(first, 0, 6240, 5760)), 0) << "silent after the note's 5 ms fade";
   EXPECT_EQ(Mix(12000), first);
   uint32_t milliseconds = 0;
   Mix(3000);
@@ -452,6 +452,34 @@ TEST_F(AudioSystemTest, MidiSoundsAreStreamsRenderedThroughTheirBank) {
   system.SetLoopCount(channel, 0);
   Mix(12000);
   EXPECT_FALSE(IsPlaying(channel));
+}
+
+TEST_F(AudioSystemTest, AMidiSongPlayedOnceEndsWithItsNotesDyingAwayAndALoopTurnsAtItsLength) {
+  DlsBankToWrite steady = ToneBank(DlsEnvelopeConnections(0, 0, 1, 0.1));
+  steady.waves[0].samples.assign(4400, 16000);
+  const std::string bank = WriteFile(".dls", EncodeDlsBank(steady));
+  MidiTrackWriter track;
+  track.Raw(0, {0x90, 69, 127}).End(kSongTicksPerQuarter / 2);  // a quarter of a second, held throughout
+  Sound* sound = MakeMidiSound(Song(track), bank, kSoundLoopNormal);
+  ASSERT_NE(sound, nullptr);
+  ASSERT_EQ(sound->GetLengthFrames(), 12000u);
+
+  const ChannelHandle once = Play(sound);
+  system.SetLoopCount(once, 0);
+  const Samples left = MixSide(12000 + 4800 + 2400, 0);
+  const int held = left[11999];
+  ASSERT_GT(held, 3000);
+  // 96 dB in the release's 100 ms, from the song's end on.
+  EXPECT_NEAR(20 * std::log10(left[12000 + 1200] / static_cast<double>(held)), -24, 0.3);
+  EXPECT_EQ(PeakOf(SideOf(left, 0, 12000 + 4800, 2400)), 0);
+  EXPECT_FALSE(IsPlaying(once)) << "ended after its tail";
+
+  const ChannelHandle looping = Play(sound);
+  const Samples turning = MixSide(12000 + 100, 0);
+  EXPECT_EQ(turning[12000 + 50], held) << "the song starts again at its length, the note held";
+  uint32_t milliseconds = 0;
+  system.GetPositionMs(looping, milliseconds);
+  EXPECT_EQ(milliseconds, 2u);
 }
 
 TEST_F(AudioSystemTest, AMidiChannelSeeksPausesAndTurnsLikeAnyOther) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "audio/engine/VolumeEnvelope.h"
 #include "support/LogCapture.h"
 #include "support/SynthFixture.h"
 
@@ -52,7 +53,11 @@ TEST(MidiDecoder, EventsSoundOnTheFrameTheirTimeFallsOn) {
     EXPECT_EQ(decoder->GetSampleRate(), rate);
     EXPECT_EQ(decoder->GetLengthFrames(), static_cast<uint32_t>(std::lround(rate * 0.8125)));
     const Samples stereo = ReadFrames(*decoder, rate);
-    ASSERT_EQ(stereo.size(), 2u * decoder->GetLengthFrames()) << "the song's length and no more";
+    // The last note ends with the song, and fades out after it.
+    const size_t faded = decoder->GetLengthFrames() + VolumeEnvelope::FadeFrames(rate);
+    ASSERT_GE(stereo.size(), 2 * faded) << rate;
+    EXPECT_NE(stereo[2 * (faded - 2)], 0) << rate;
+    EXPECT_EQ(PeakOf(Samples(stereo.begin() + 2 * faded, stereo.end())), 0) << rate;
     const size_t first = FirstFrameAbove(stereo, 0);
     EXPECT_EQ(first, static_cast<size_t>(rate / 2)) << rate;
     const size_t second = static_cast<size_t>(std::lround(rate * 0.75));
@@ -63,10 +68,10 @@ TEST(MidiDecoder, EventsSoundOnTheFrameTheirTimeFallsOn) {
 
 TEST(MidiDecoder, TheSoundDoesNotDependOnHowItIsRead) {
   const std::unique_ptr<SoundDecoder> whole = OpenSong(TwoNotes(), ToneBank());
-  const Samples once = ReadFrames(*whole, 48000);
+  const Samples once = ReadFrames(*whole, 96000);
   const std::unique_ptr<SoundDecoder> pieces = OpenSong(TwoNotes(), ToneBank());
   Samples inPieces;
-  for (const uint32_t count : {1u, 777u, 4096u, 63u, 20000u, 30000u}) {
+  for (const uint32_t count : {1u, 777u, 4096u, 63u, 20000u, 23200u, 500u, 30000u}) {
     const Samples part = ReadFrames(*pieces, count);
     inPieces.insert(inPieces.end(), part.begin(), part.end());
   }
@@ -77,10 +82,13 @@ TEST(MidiDecoder, SeekingReplaysTheEventsBeforeWithoutTheirNotes) {
   const std::unique_ptr<SoundDecoder> decoder = OpenSong(TwoNotes(), ToneBank());
   const Samples straight = ReadFrames(*decoder, 48000);
 
-  // At note B's start: B sounds at the volume set before it, as when played through.
+  // At note B's start: B sounds at the volume set before it, as when played through once A's
+  // fade (which began before the frame) is over.
   ASSERT_EQ(decoder->Seek(24000), AudioResult::kOk);
   const Samples fromB = ReadFrames(*decoder, 4800);
-  EXPECT_EQ(fromB, Samples(straight.begin() + 2 * 24000, straight.begin() + 2 * 28800));
+  const size_t fade = VolumeEnvelope::FadeFrames(kSynthTestRate);
+  EXPECT_EQ(Samples(fromB.begin() + 2 * fade, fromB.end()),
+            Samples(straight.begin() + 2 * (24000 + fade), straight.begin() + 2 * 28800));
   EXPECT_NEAR(FrequencyOf(SideOf(fromB, 0, 0, 4800), kSynthTestRate), 882, 1);
 
   // Inside note A: it started before the frame, so nothing sounds until B.
@@ -93,6 +101,43 @@ TEST(MidiDecoder, SeekingReplaysTheEventsBeforeWithoutTheirNotes) {
   ASSERT_EQ(decoder->Seek(0), AudioResult::kOk);
   EXPECT_EQ(ReadFrames(*decoder, 48000), straight);
   EXPECT_EQ(decoder->Seek(48001), AudioResult::kInvalidPosition);
+}
+
+TEST(MidiDecoder, PastItsLastEventASongLetsItsNotesDieAwayForAFewSecondsAtMost) {
+  struct Case {
+    double releaseSeconds;
+    size_t tailFrames;  // until silence
+  };
+  // A held note is released with the song's end; a release longer than the tail fades out at
+  // its end, three seconds on.
+  const Case cases[] = {{0.2, 9600}, {10, 3 * 48000}};
+  for (const Case& test : cases) {
+    DlsBankToWrite bank = ToneBank(DlsEnvelopeConnections(0, 0, 1, test.releaseSeconds));
+    bank.waves[0].samples.assign(4400, 16000);
+    MidiTrackWriter track;
+    track.Raw(0, {0x90, 69, 127}).End(kQuarter);  // never let go
+    const std::unique_ptr<SoundDecoder> decoder = OpenSong(Song(track), bank);
+    ASSERT_EQ(decoder->GetLengthFrames(), 24000u) << "the length is the song's";
+    const Samples stereo = ReadFrames(*decoder, 10 * 48000);
+    const Samples left = SideOf(stereo, 0, 0, stereo.size() / 2);
+    ASSERT_GE(left.size(), 24000 + test.tailFrames) << test.releaseSeconds;
+    const double held = left[23999];
+    ASSERT_GT(held, 3000);
+    int steepest = 0;
+    for (size_t i = 24000; i < 24000 + test.tailFrames; ++i) {
+      steepest = std::max(steepest, std::abs(left[i] - left[i - 1]));
+    }
+    EXPECT_LE(steepest, held / 240 + 1) << test.releaseSeconds << ": no faster than a 5 ms fade";
+    EXPECT_LE(std::abs(left[24000 + test.tailFrames - 1]), 1) << test.releaseSeconds;
+    EXPECT_EQ(PeakOf(Samples(left.begin() + 24000 + test.tailFrames, left.end())), 0) << test.releaseSeconds;
+    EXPECT_LE(left.size(), 24000u + 3 * 48000) << test.releaseSeconds;
+  }
+  const DlsBankToWrite bank = ToneBank(DlsEnvelopeConnections(0, 0, 1, 0.2));
+  MidiTrackWriter track;
+  track.Raw(0, {0x90, 69, 127}).End(kQuarter);
+  const std::unique_ptr<SoundDecoder> decoder = OpenSong(Song(track), bank);
+  EXPECT_EQ(decoder->Seek(24000), AudioResult::kOk);
+  EXPECT_TRUE(ReadFrames(*decoder, 48000).empty()) << "from the end on, nothing sounds that could die away";
 }
 
 TEST(MidiDecoder, SongsThatCannotPlayAreRefusedWithALogLine) {

@@ -340,3 +340,41 @@ TEST(MidiSynth, WavesThatDoNotLoopEndTheirNotes) {
   released.Render(mix.data(), 4800);
   EXPECT_TRUE(released.GetSoundingVoices().empty());
 }
+
+TEST(MidiSynth, AVoiceThatStopsAtOnceFadesOutWithoutAClick) {
+  // A steady wave, so that each frame shows the voices' gains; onsets rise over 20 ms.
+  DlsBankToWrite bank = ToneBank(DlsEnvelopeConnections(0.02, 0, 1, 0));
+  bank.waves[0].samples.assign(4400, 16000);
+  struct Case {
+    const char* stop;
+    int notes;
+    std::vector<uint8_t> message;
+    float levelAfter;  // of the level before
+  };
+  const Case cases[] = {
+      {"a note off without a release", 1, {0x80, 0, 0}, 0},
+      {"all sound off", 1, {0xB0, 120, 0}, 0},
+      {"the oldest voice taken for a new note", MidiSynth::kVoiceLimit, {0x90, 100, 127}, 1},
+  };
+  for (const Case& test : cases) {
+    MidiSynth synth(ReadBank(bank), kSynthTestRate);
+    synth.HandleMessage(0xB0, 7, 32);  // each voice at about 360, so that all of them fit
+    for (int key = 0; key < test.notes; ++key) {
+      synth.HandleMessage(0x90, static_cast<uint8_t>(key), 127);
+    }
+    std::vector<float> mix(2 * 4800);
+    synth.Render(mix.data(), 4800);
+    const float before = mix[2 * 4799];
+    ASSERT_GT(before, 300) << test.stop;
+    synth.HandleMessage(test.message[0], test.message[1], test.message[2]);
+    std::fill(mix.begin(), mix.end(), 0.0f);
+    synth.Render(mix.data(), 4800);
+    float steepest = std::fabs(mix[0] - before);
+    for (size_t i = 2; i < mix.size(); i += 2) {
+      steepest = std::max(steepest, std::fabs(mix[i] - mix[i - 2]));
+    }
+    // The voice's 360 over the 240 frames of a 5 ms fade.
+    EXPECT_LT(steepest, 2.5f) << test.stop;
+    EXPECT_NEAR(mix[2 * 4799], before * test.levelAfter, 0.5f) << test.stop;
+  }
+}

@@ -99,12 +99,58 @@ TEST(VolumeEnvelope, AReleaseStartsWhereverTheGainStands) {
   EXPECT_EQ(Gains(delayed, 2000, 50).size(), 50u) << "released in its delay: nothing sounded";
 }
 
-TEST(VolumeEnvelope, WithoutTimesTheNoteSoundsAtOnceAndStopsAtOnce) {
+TEST(VolumeEnvelope, WithoutTimesTheNoteSoundsAtOnceAndFadesOutOnItsNoteOff) {
   VolumeEnvelope envelope;
   envelope.Start(DlsArticulation(), 60, 100, kRate);
   const std::vector<float> gains = Gains(envelope, 100, 40);
-  ASSERT_EQ(gains.size(), 40u);
   EXPECT_EQ(gains[0], 1);
   EXPECT_EQ(gains[39], 1);
+  // Five frames of a millisecond each, falling evenly from full scale.
+  const std::vector<float> fade = {1, 0.8f, 0.6f, 0.4f, 0.2f};
+  ASSERT_EQ(gains.size(), 40 + fade.size());
+  for (size_t i = 0; i < fade.size(); ++i) {
+    EXPECT_NEAR(gains[40 + i], fade[i], 1e-6f) << i;
+  }
   EXPECT_TRUE(envelope.IsFinished());
+}
+
+// The largest fall from one frame to the next.
+float SteepestFall(const std::vector<float>& gains) {
+  float steepest = 0;
+  for (size_t i = 1; i < gains.size(); ++i) {
+    steepest = std::max(steepest, gains[i - 1] - gains[i]);
+  }
+  return steepest;
+}
+
+TEST(VolumeEnvelope, NoReleaseFallsFasterThanTheFadeThatStopsAVoice) {
+  constexpr int32_t kAudioRate = 48000;
+  const uint32_t fadeFrames = VolumeEnvelope::FadeFrames(kAudioRate);
+  ASSERT_EQ(fadeFrames, 240u) << "5 ms";
+  struct Case {
+    float releaseSeconds;
+    size_t framesAfterNoteOff;  // until the envelope finishes
+  };
+  // Releases quicker than 55 ms would fall faster than the fade at their start: they fade.
+  const Case cases[] = {
+      {0, fadeFrames}, {0.001f, fadeFrames}, {0.02f, fadeFrames}, {0.06f, 2880}, {0.5f, 24000}};
+  for (const Case& test : cases) {
+    VolumeEnvelope envelope;
+    envelope.Start(Envelope(0, 0, 0, 0, 1, test.releaseSeconds), 60, 100, kAudioRate);
+    const std::vector<float> gains = Gains(envelope, 100000, 100);
+    EXPECT_TRUE(envelope.IsFinished());
+    EXPECT_NEAR(gains.size() - 100, test.framesAfterNoteOff, 1) << test.releaseSeconds;
+    EXPECT_LE(SteepestFall(gains), 1.0f / fadeFrames + 1e-6f) << test.releaseSeconds;
+  }
+
+  // A stop fades evenly from wherever the gain stands, here half way down a slow release.
+  VolumeEnvelope stopped;
+  stopped.Start(Envelope(0, 0, 0, 0, 1, 1), 60, 100, kAudioRate);
+  const float halfWay = Gains(stopped, 48000, 24000).back();
+  stopped.FadeOut();
+  const std::vector<float> fade = Gains(stopped, 100000);
+  EXPECT_TRUE(stopped.IsFinished());
+  ASSERT_EQ(fade.size(), fadeFrames);
+  EXPECT_NEAR(fade[0], halfWay, halfWay / fadeFrames * 1.01f);
+  EXPECT_NEAR(SteepestFall(fade), halfWay / fadeFrames, 1e-7f);
 }
