@@ -158,6 +158,7 @@ void HTTPComponent::OnUpdate(VariantList*) {
 }
 
 void HTTPComponent::Fail(uint32_t code) {
+  LogMessage("Download failed with error %u: %s", code, NetHTTPErrorText(static_cast<int32_t>(code)).c_str());
   m_state = HTTP_COMPONENT_DONE;
   VariantList list;
   list[0].SetComponent(this);

@@ -16,6 +16,8 @@ std::string NetHTTPErrorText(int32_t error) {
     case NETHTTP_ERROR_TIMED_OUT: return "`4Connection timed out. Try Later?";
     case NETHTTP_ERROR_FILE: return "`4Error writing file.  Out of space?";
     case NETHTTP_ERROR_NOT_FOUND: return "`4Server gave a 404: File not found. Bad url?";
+    case NETHTTP_ERROR_TOO_MANY_REDIRECTS: return "`4Server redirected too many times. Bad url?";
+    case NETHTTP_ERROR_REPLY_TOO_LARGE: return "`4Server's reply was too large to keep.";
     default: return "`4Unable to connect to the network.``";
   }
 }

@@ -29,7 +29,8 @@ enum NetHTTPError : int32_t {
   NETHTTP_ERROR_REPLY_TOO_LARGE = 6,
 };
 
-// The text shown to users for an error code, beginning with its colour code.
+// The text shown to users for an error code, beginning with its colour code: one of its own for
+// each error, and a network failure for any other code.
 std::string NetHTTPErrorText(int32_t error);
 
 // A minimal HTTP/1.0 client that fetches one resource at a time, driven by its owner's

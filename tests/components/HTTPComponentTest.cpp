@@ -156,15 +156,32 @@ TEST_F(HTTPComponentTest, AReplyInMemoryReportsProgressThenEveryByteOfTheBody) {
   EXPECT_EQ(reports.size(), count) << "a finished request reports nothing more";
 }
 
-TEST_F(HTTPComponentTest, NotFoundIsAnErrorWithoutFinish) {
-  server.AddReply({"HTTP/1.0 404 Not Found\r\nContent-Length: 3\r\n\r\nnop", Ending::kClose});
-  Start(http, "missing");
-  RunUntilDone(http);
-  ASSERT_FALSE(reports.empty());
-  EXPECT_EQ(reports.back().name, "OnError");
-  EXPECT_EQ(reports.back().list[1].GetUInt32(), 4u);
-  const std::vector<std::string> names = ReportNames();
-  EXPECT_EQ(std::count(names.begin(), names.end(), "OnFinish"), 0);
+TEST_F(HTTPComponentTest, AFailedReplyIsAnErrorWithoutFinishLoggedByItsOwnText) {
+  struct Case {
+    const char* reply;
+    uint32_t error;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"HTTP/1.0 404 Not Found\r\nContent-Length: 3\r\n\r\nnop", NETHTTP_ERROR_NOT_FOUND,
+       "Download failed with error 4: `4Server gave a 404: File not found. Bad url?"},
+      {"HTTP/1.0 200 OK\r\nContent-Length: 60000000\r\n\r\n", NETHTTP_ERROR_REPLY_TOO_LARGE,
+       "Download failed with error 6: `4Server's reply was too large to keep."},
+  };
+  for (const Case& c : cases) {
+    HTTPComponent* downloader = AddDownloader(std::string("downloader for ") + c.reply);
+    reports.clear();
+    server.AddReply({c.reply, Ending::kClose});
+    LogCapture log;
+    Start(downloader, "missing");
+    RunUntilDone(downloader);
+    ASSERT_FALSE(reports.empty()) << c.reply;
+    EXPECT_EQ(reports.back().name, "OnError") << c.reply;
+    EXPECT_EQ(reports.back().list[1].GetUInt32(), c.error) << c.reply;
+    const std::vector<std::string> names = ReportNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "OnFinish"), 0) << c.reply;
+    EXPECT_TRUE(log.Contains(c.logged)) << c.reply;
+  }
 }
 
 TEST_F(HTTPComponentTest, AFileOutputGetsTheBodyAndFinishCarriesNoText) {

@@ -529,7 +529,10 @@ TEST(NetHTTPErrorText, TextsByCode) {
   EXPECT_EQ(NetHTTPErrorText(2), "`4Connection timed out. Try Later?");
   EXPECT_EQ(NetHTTPErrorText(3), "`4Error writing file.  Out of space?");
   EXPECT_EQ(NetHTTPErrorText(4), "`4Server gave a 404: File not found. Bad url?");
-  for (const int32_t other : {0, 5, 6, -1}) {
+  EXPECT_EQ(NetHTTPErrorText(NETHTTP_ERROR_TOO_MANY_REDIRECTS),
+            "`4Server redirected too many times. Bad url?");
+  EXPECT_EQ(NetHTTPErrorText(NETHTTP_ERROR_REPLY_TOO_LARGE), "`4Server's reply was too large to keep.");
+  for (const int32_t other : {0, 7, 8, -1}) {
     EXPECT_EQ(NetHTTPErrorText(other), "`4Unable to connect to the network.``");
   }
 }

@@ -476,13 +476,26 @@ TEST_F(IAPProductListFetch, ReplacesOnlyThePricesItNames) {
   EXPECT_EQ(iap->FormatPrice("mv_quarn_subs_bundle02"), "$49.99");
 }
 
-TEST_F(IAPProductListFetch, AFailureIsReportedAndKeepsThePrices) {
-  server.AddReply({"HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n", Ending::kClose});
-  LogCapture log;
-  FetchProductList(iap.get());
-  Run();
-  EXPECT_TRUE(log.Contains("ERROR: `4Server gave a 404: File not found. Bad url?"));
-  EXPECT_EQ(iap->FormatPrice("gems_bag"), "$0.99");
+TEST_F(IAPProductListFetch, AFailureIsReportedByItsOwnTextAndKeepsThePrices) {
+  struct Case {
+    const char* header;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n",
+       "ERROR: `4Server gave a 404: File not found. Bad url?"},
+      {"HTTP/1.0 200 OK\r\nContent-Length: 60000000\r\n\r\n",
+       "ERROR: `4Server's reply was too large to keep."},
+  };
+  for (const Case& c : cases) {
+    server.AddReply({c.header, Ending::kClose});
+    LogCapture log;
+    FetchProductList(iap.get());
+    Run();
+    EXPECT_TRUE(log.Contains(c.logged)) << c.header;
+    EXPECT_FALSE(log.Contains("Unable to connect to the network")) << c.header;
+    EXPECT_EQ(iap->FormatPrice("gems_bag"), "$0.99");
+  }
 }
 
 TEST_F(IAPProductListFetch, OnlyASuccessfulReplyChangesThePrices) {
