@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 #include <zlib.h>
 
 #include "core/ByteReader.h"
+#include "file/UnpackRoom.h"
 #include "runtime/LogMessage.h"
 
 namespace {
@@ -19,7 +19,7 @@ constexpr uint64_t kMaxDeflateRatio = 1032;
 // The output's first room: this many bytes per byte of stream, which most real files unpack
 // within, and no less than the minimum; it doubles each time the stream fills it, up to the
 // announced size. A stream that ends short of its announced size has cost a few times what it
-// held, and an honest one is unpacked into a single buffer.
+// held, and one that unpacks within the first room is never copied.
 constexpr size_t kFirstRoomPerStreamByte = 16;
 constexpr size_t kMinFirstRoom = size_t{64} << 10;
 
@@ -42,43 +42,41 @@ std::unique_ptr<uint8_t[]> Inflate(const uint8_t* source, uint32_t compressedSiz
   }
   // A byte of room past the announced size catches a stream that runs on; it ends up the 0.
   const size_t whole = size_t{unpackedSize} + 1;
-  size_t room = OutputRoom(std::max(kMinFirstRoom, size_t{compressedSize} * kFirstRoomPerStreamByte), whole);
-  std::unique_ptr<uint8_t[]> out(new (std::nothrow) uint8_t[room]);
+  UnpackRoom room(
+      OutputRoom(std::max(kMinFirstRoom, size_t{compressedSize} * kFirstRoomPerStreamByte), whole));
   bool judging = static_cast<bool>(limit);
   stream.next_in = const_cast<Bytef*>(source);
   stream.avail_in = compressedSize;
   int result = Z_OK;
-  while (out != nullptr) {
-    stream.next_out = out.get() + stream.total_out;
-    stream.avail_out = static_cast<uInt>(room - stream.total_out);
+  while (room.IsAllocated()) {
+    stream.next_out = room.At(stream.total_out);
+    stream.avail_out = static_cast<uInt>(room.Size() - stream.total_out);
     result = inflate(&stream, Z_NO_FLUSH);
     // Ended, damaged, cut short (room left over) or longer than announced (the spare byte used).
-    if (result != Z_OK || stream.avail_out != 0 || room == whole) {
+    if (result != Z_OK || stream.avail_out != 0 || room.Size() == whole) {
       break;
     }
     if (judging) {
-      const uint64_t most = limit(out.get(), stream.total_out);
+      const uint64_t most = limit(room.Head(), stream.total_out);
       judging = most == kUnpackLimitUnknown;
       if (!judging && unpackedSize > most) {
         refusingLimit = most;
         break;
       }
     }
-    const size_t grown = OutputRoom(room * 2, whole);
-    std::unique_ptr<uint8_t[]> larger(new (std::nothrow) uint8_t[grown]);
-    if (larger != nullptr) {
-      std::memcpy(larger.get(), out.get(), stream.total_out);
+    // The judge reads the head in one run; past it, what is unpacked stays where it lies, so
+    // that a bomb costs one inflate up to its announced size, not copies of it.
+    const size_t grown = OutputRoom(room.Size() * 2, whole);
+    if (judging) {
+      room.GrowByCopying(grown, stream.total_out);
+    } else {
+      room.GrowByPiece(grown);
     }
-    out = std::move(larger);
-    room = grown;
   }
-  const bool complete = out != nullptr && result == Z_STREAM_END && stream.total_out == unpackedSize;
+  // A complete stream filled the room but for its spare byte.
+  const bool complete = room.IsAllocated() && result == Z_STREAM_END && stream.total_out == unpackedSize;
   inflateEnd(&stream);
-  if (!complete) {
-    return nullptr;
-  }
-  out[unpackedSize] = 0;
-  return out;
+  return complete ? room.TakeWithClosingZero() : nullptr;
 }
 
 }  // namespace

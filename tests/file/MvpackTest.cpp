@@ -54,6 +54,19 @@ std::string SampleText() {
   return text;
 }
 
+// A text that unpacks to many times its stream, so that its output grows in steps, and whose
+// every 4 KiB tells its place, so that bytes put back in the wrong place show.
+std::string NumberedBlocks(size_t size) {
+  std::string text;
+  for (size_t block = 0; text.size() < size; ++block) {
+    std::string line = "block " + std::to_string(block) + "\n";
+    line.resize(4096, '.');
+    text += line;
+  }
+  text.resize(size);
+  return text;
+}
+
 }  // namespace
 
 TEST(Mvpack, RecognisesTheMagic) {
@@ -73,6 +86,31 @@ TEST(Mvpack, UnpacksToTheAnnouncedBytesWithATerminator) {
     ASSERT_EQ(size, static_cast<int32_t>(text.size()));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(unpacked.get()), text.size()), text);
     EXPECT_EQ(unpacked[text.size()], 0);
+  }
+}
+
+TEST(Mvpack, AStreamOfManyTimesItsSizeUnpacksWholeWhenALimitDecidesAtAnyStep) {
+  const std::string text = NumberedBlocks((1u << 20) + 123);
+  const Bytes packed = Container(text);
+  ASSERT_LT(packed.size() * 64, text.size()) << "the output grows in several steps";
+  const uint64_t unknown = kUnpackLimitUnknown;
+  const struct {
+    const char* what;
+    UnpackLimit limit;
+  } cases[] = {
+      {"no limit", {}},
+      {"a limit allowing it at once", [](const uint8_t*, size_t) { return uint64_t{2} << 20; }},
+      {"a limit allowing it once 256 KiB are unpacked",
+       [unknown](const uint8_t*, size_t seen) { return seen < (256u << 10) ? unknown : uint64_t{2} << 20; }},
+      {"a limit undecided to the end", [unknown](const uint8_t*, size_t) { return unknown; }},
+  };
+  for (const auto& c : cases) {
+    int32_t size = -1;
+    const std::unique_ptr<uint8_t[]> unpacked = MvpackUnpack(packed.data(), packed.size(), &size, c.limit);
+    ASSERT_NE(unpacked, nullptr) << c.what;
+    ASSERT_EQ(size, static_cast<int32_t>(text.size())) << c.what;
+    EXPECT_TRUE(std::string(reinterpret_cast<const char*>(unpacked.get()), text.size()) == text) << c.what;
+    EXPECT_EQ(unpacked[text.size()], 0) << c.what;
   }
 }
 
@@ -158,6 +196,22 @@ TEST(Mvpack, AStreamThatEndsShortCostsOnlyWhatItHeld) {
   EXPECT_TRUE(log.Contains("does not unpack to the announced"));
   if (AllocationPeak::IsAvailable()) {
     EXPECT_LT(peak.Bytes(), 32 * packed.size());
+  }
+}
+
+// Without a loader's limit, a stream that runs past its announced size is refused once it has
+// filled that size and one byte more, each byte written once: the output grows without copies.
+TEST(Mvpack, ABombWithoutALimitCostsItsAnnouncedSizeOnce) {
+  constexpr uint32_t kAnnounced = 4u << 20;
+  Bytes bomb = MvpackOfRepeatedFill({}, 0, 2 * kAnnounced);
+  PutU32(bomb, 12, kAnnounced);
+
+  LogCapture log;
+  const AllocationPeak peak;
+  EXPECT_EQ(MvpackUnpack(bomb.data(), bomb.size(), nullptr), nullptr);
+  EXPECT_TRUE(log.Contains("MVPACK: the stream does not unpack to the announced 4194304 bytes"));
+  if (AllocationPeak::IsAvailable()) {
+    EXPECT_LT(peak.Bytes(), kAnnounced + kAnnounced / 8);
   }
 }
 
