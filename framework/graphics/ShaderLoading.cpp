@@ -1,6 +1,7 @@
 #include "graphics/ShaderLoading.h"
 
 #include "file/LoadedFile.h"
+#include "graphics/gpu/ShaderFile.h"
 #include "runtime/LogMessage.h"
 
 const char* ShaderFolderForRenderer(gpu::RendererType type) {
@@ -34,7 +35,7 @@ gpu::ShaderHandle LoadShaderBinary(const std::string& file) {
     return gpu::ShaderHandle();
   }
   const std::string path = folder + file + ".bin";
-  const LoadedFile loaded(path, true);
+  const LoadedFile loaded(path, true, gpu::ShaderFileMostBytes);
   if (loaded.GetData() == nullptr) {
     LogMessage("Invalid shader file %s\n", path.c_str());
     return gpu::ShaderHandle();

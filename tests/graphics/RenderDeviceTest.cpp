@@ -9,8 +9,12 @@
 #include "graphics/RenderDevice.h"
 #include "graphics/ScreenMetrics.h"
 #include "graphics/ShaderLoading.h"
+#include "graphics/gpu/ShaderFile.h"
+#include "platform/FileSystem.h"
+#include "support/FixtureFile.h"
 #include "support/GraphicsHarness.h"
 #include "support/LogCapture.h"
+#include "support/MvpackFixture.h"
 
 namespace {
 
@@ -96,6 +100,18 @@ TEST_F(RenderDevice, AMissingShaderFileIsLoggedAndMakesAnInvalidProgram) {
   EXPECT_FALSE(LoadShaderBinary("Missing.vs").IsValid());
   EXPECT_TRUE(log.Contains("Invalid shader file shaders/windows/glsl/Missing.vs.bin"));
   EXPECT_FALSE(LoadShaderProgram("Missing").IsValid());
+}
+
+TEST_F(RenderDevice, APackedShaderFileAnnouncingMoreThanItsHeaderTellsIsRefusedEarly) {
+  const std::vector<uint8_t> shader = gpu::WriteShaderFile({gpu::ShaderStage::Vertex, {}, "void main() {}"});
+  const FixtureFile packed(GetAppBaseDirectory() + "shaders/windows/glsl/PackedZeros.vs.bin",
+                           MvpackOfRepeatedFill(shader, 0, 16u << 20));
+  LogCapture log;
+  EXPECT_FALSE(LoadShaderBinary("PackedZeros.vs").IsValid());
+  EXPECT_TRUE(
+      log.Contains("MVPACK: the header announces 16777216 bytes; by its first bytes, the file's loader "
+                   "can use at most " +
+                   std::to_string(shader.size())));
 }
 
 TEST_F(RenderDevice, OrthoViewMapsPixelsWithYDown) {

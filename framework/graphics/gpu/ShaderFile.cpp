@@ -31,56 +31,89 @@ void Put(std::vector<uint8_t>& bytes, const void* data, size_t size) {
   bytes.insert(bytes.end(), p, p + size);
 }
 
-}  // namespace
+enum class HeaderRead { kWhole, kCutShort, kRefused };
 
-bool ParseShaderFile(const void* data, size_t size, ShaderFile& out, std::string& fault) {
-  const auto fail = [&fault](const char* what) {
+// Reads the fields before the source, its length the last. fault := what is wrong, unless the
+// header is whole; a field that runs past the bytes leaves it cut short rather than refused.
+HeaderRead ReadHeader(ByteReader& reader, ShaderFile& file, uint32_t& sourceLength, std::string& fault) {
+  const auto fail = [&fault](bool read, const char* what) {
     fault = what;
-    return false;
+    return read ? HeaderRead::kRefused : HeaderRead::kCutShort;
   };
-  ByteReader reader(data, size);
   char magic[sizeof kMagic];
   uint8_t version = 0;
   uint8_t stage = 0;
   uint16_t uniformCount = 0;
-  if (!reader.ReadRaw(magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof kMagic) != 0) {
-    return fail("no MVSHDR header");
+  bool read = reader.ReadRaw(magic, sizeof magic);
+  if (!read || std::memcmp(magic, kMagic, sizeof kMagic) != 0) {
+    return fail(read, "no MVSHDR header");
   }
-  if (!reader.ReadU8(version) || version != kVersion) {
-    return fail("unknown format version");
+  read = reader.ReadU8(version);
+  if (!read || version != kVersion) {
+    return fail(read, "unknown format version");
   }
-  if (!reader.ReadU8(stage) || (stage != static_cast<uint8_t>(ShaderStage::Vertex) &&
-                                stage != static_cast<uint8_t>(ShaderStage::Fragment))) {
-    return fail("unknown stage");
+  read = reader.ReadU8(stage);
+  if (!read || (stage != static_cast<uint8_t>(ShaderStage::Vertex) &&
+                stage != static_cast<uint8_t>(ShaderStage::Fragment))) {
+    return fail(read, "unknown stage");
   }
   if (!reader.ReadRaw(&uniformCount, sizeof uniformCount)) {
-    return fail("truncated header");
+    return fail(false, "truncated header");
   }
-  ShaderFile file;
   file.stage = static_cast<ShaderStage>(stage);
   for (uint16_t i = 0; i < uniformCount; ++i) {
     uint8_t type = 0;
     uint8_t nameLength = 0;
     ShaderUniform uniform;
     if (!reader.ReadU8(type) || !reader.ReadU8(nameLength) || !reader.ReadText(uniform.name, nameLength)) {
-      return fail("truncated uniform list");
+      return fail(false, "truncated uniform list");
     }
     if (!IsUniformType(type) || !IsIdentifier(uniform.name)) {
-      return fail("bad uniform");
+      return fail(true, "bad uniform");
     }
     uniform.type = static_cast<UniformType>(type);
     file.uniforms.push_back(std::move(uniform));
   }
+  read = reader.ReadU32(sourceLength);
+  if (!read || sourceLength == 0) {
+    return fail(read, "source length does not match the file");
+  }
+  return HeaderRead::kWhole;
+}
+
+}  // namespace
+
+bool ParseShaderFile(const void* data, size_t size, ShaderFile& out, std::string& fault) {
+  ByteReader reader(data, size);
+  ShaderFile file;
   uint32_t sourceLength = 0;
-  if (!reader.ReadU32(sourceLength) || sourceLength == 0 || sourceLength != reader.Remaining()) {
-    return fail("source length does not match the file");
+  if (ReadHeader(reader, file, sourceLength, fault) != HeaderRead::kWhole) {
+    return false;
+  }
+  if (sourceLength != reader.Remaining()) {
+    fault = "source length does not match the file";
+    return false;
   }
   reader.ReadText(file.source, sourceLength);
   if (file.source.find('\0') != std::string::npos) {
-    return fail("source holds a zero byte");
+    fault = "source holds a zero byte";
+    return false;
   }
   out = std::move(file);
   return true;
+}
+
+uint64_t ShaderFileMostBytes(const uint8_t* head, size_t size) {
+  ByteReader reader(head, size);
+  ShaderFile file;
+  uint32_t sourceLength = 0;
+  std::string fault;
+  switch (ReadHeader(reader, file, sourceLength, fault)) {
+    case HeaderRead::kWhole: return reader.Position() + uint64_t{sourceLength};
+    case HeaderRead::kCutShort: return kUnpackLimitUnknown;
+    case HeaderRead::kRefused: return 0;
+  }
+  return 0;
 }
 
 std::vector<uint8_t> WriteShaderFile(const ShaderFile& file) {

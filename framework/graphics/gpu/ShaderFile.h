@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "file/UnpackLimit.h"
 #include "graphics/gpu/Gpu.h"
 
 // The layer's shader file: one GLSL stage with the uniforms it declares. Written at build time
@@ -35,6 +36,10 @@ struct ShaderFile {
 // Reads a shader file of size bytes. False, with fault naming what is wrong, for anything but
 // one well-formed file ending exactly at size.
 bool ParseShaderFile(const void* data, size_t size, ShaderFile& out, std::string& fault);
+// The most bytes a shader file holds: its header and the source length that ends it; 0 for
+// bytes whose header ParseShaderFile refuses; kUnpackLimitUnknown while the header is not all
+// there. An UnpackLimit for shader files.
+uint64_t ShaderFileMostBytes(const uint8_t* head, size_t size);
 // The file's bytes. The uniforms and source must satisfy the limits above.
 std::vector<uint8_t> WriteShaderFile(const ShaderFile& file);
 

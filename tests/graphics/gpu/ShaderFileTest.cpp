@@ -81,3 +81,24 @@ TEST(ShaderFile, MalformedFieldsAreRejected) {
   EXPECT_FALSE(gpu::ParseShaderFile(trailing.data(), trailing.size(), file, fault));
   EXPECT_EQ(fault, "source length does not match the file");
 }
+
+TEST(ShaderFile, TheHeaderTellsTheMostBytesAFileHolds) {
+  const std::vector<uint8_t> bytes = HandWrittenFile();
+  const size_t sourceAt = bytes.size() - std::strlen("void main() {}");
+  for (size_t size = 0; size <= bytes.size(); ++size) {
+    const uint64_t most = size < sourceAt ? kUnpackLimitUnknown : bytes.size();
+    EXPECT_EQ(gpu::ShaderFileMostBytes(bytes.data(), size), most) << size << " bytes";
+  }
+  const struct {
+    const char* what;
+    size_t offset;
+    uint8_t value;
+  } refused[] = {
+      {"magic", 0, 'X'}, {"version", 6, 2}, {"stage", 7, 3}, {"uniform type", 10, 9}, {"empty source", 19, 0},
+  };
+  for (const auto& c : refused) {
+    std::vector<uint8_t> corrupt = HandWrittenFile();
+    corrupt[c.offset] = c.value;
+    EXPECT_EQ(gpu::ShaderFileMostBytes(corrupt.data(), corrupt.size()), 0u) << c.what;
+  }
+}
