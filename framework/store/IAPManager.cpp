@@ -115,7 +115,7 @@ bool IAPManager::LoadConfig() {
 
 void IAPManager::LoadCurrenciesConfig() {
   LoadedFile file;
-  if (!file.Load(kCurrenciesFile)) {
+  if (!file.Load(kCurrenciesFile, true, StoreTextMostBytes)) {
     ReportError("Could not find %s", kCurrenciesFile);
     return;
   }

@@ -95,6 +95,8 @@ bool ReadEntries(const char* text, size_t size, const FieldNames<N>& names, Take
 
 }  // namespace
 
+uint64_t StoreTextMostBytes(const uint8_t*, size_t) { return kStoreTextSizeLimit; }
+
 bool ReadCurrencyFormats(const char* text, size_t size, CurrencyFormats& formats, size_t& skipped,
                          std::string& error) {
   return ReadEntries<2>(

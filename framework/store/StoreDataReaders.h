@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -15,6 +16,10 @@
 constexpr size_t kStoreTextSizeLimit = 64 * 1024;
 // The most arrays and objects open at once (a list of flat entries needs two).
 constexpr size_t kStoreTextDepthLimit = 16;
+
+// The most bytes of a text file these readers take, whatever its first bytes. An UnpackLimit
+// (file/UnpackLimit.h) for the shipped file.
+uint64_t StoreTextMostBytes(const uint8_t* head, size_t size);
 
 // Currency ISO code -> display format, in which the first "%s" stands for the price text.
 using CurrencyFormats = std::map<std::string, std::string>;

@@ -17,6 +17,7 @@
 #include "store/IAPManager.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackServer.h"
+#include "support/MvpackFixture.h"
 #include "support/PlatformRequests.h"
 #include "support/TestApp.h"
 
@@ -393,6 +394,17 @@ TEST_F(IAPManagerTest, TheConfigurationIsReadOnceAndABadOneIsReportedOnce) {
     EXPECT_EQ(log.Lines(), std::vector<std::string>{c.reported}) << c.name;
     EXPECT_EQ(manager.FormatPrice("gems_bag"), "") << c.name;
   }
+}
+
+TEST_F(IAPManagerTest, APackedCurrenciesFileAnnouncingMoreThanATextMayHoldIsRefusedEarly) {
+  const std::vector<uint8_t> packed = MvpackOfRepeatedFill({'['}, ' ', 16u << 20);
+  UseCurrencies(std::string(packed.begin(), packed.end()));
+  LogCapture log;
+  iap->LoadConfig();
+  EXPECT_TRUE(
+      log.Contains("MVPACK: the header announces 16777216 bytes; by its first bytes, the file's loader "
+                   "can use at most 65536"));
+  EXPECT_EQ(iap->FormatPrice("gems_bag"), "");
 }
 
 TEST_F(IAPManagerTest, ABadProductListIsLoggedAndChangesNothing) {
