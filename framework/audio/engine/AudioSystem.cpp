@@ -6,6 +6,7 @@
 #include "audio/engine/MidiFile.h"
 #include "audio/engine/NoSoundOutput.h"
 #include "audio/engine/SoundDecoder.h"
+#include "audio/engine/WavFile.h"
 #include "file/FileSourceList.h"
 #include "platform/FileSystem.h"
 
@@ -187,7 +188,9 @@ AudioResult AudioSystem::PrepareMidi(CreateSoundInfo& info) {
     }
   }
   int32_t size = 0;
-  const std::unique_ptr<uint8_t[]> bytes = LoadWholeFile(FileSourceList::Instance(), path, size, false, true);
+  // A bank is a RIFF file, whose header tells its size as a WAV file's does.
+  const std::unique_ptr<uint8_t[]> bytes =
+      LoadWholeFile(FileSourceList::Instance(), path, size, false, true, WavMostFileBytes);
   if (bytes == nullptr) {
     LogMessage("MIDI sound bank %s not found", path.c_str());
     return AudioResult::kFileNotFound;

@@ -12,6 +12,7 @@
 #include "platform/FileSystem.h"
 #include "support/FixtureFile.h"
 #include "support/LogCapture.h"
+#include "support/MvpackFixture.h"
 #include "support/SynthFixture.h"
 
 namespace {
@@ -511,6 +512,9 @@ TEST_F(AudioSystemTest, AMidiChannelSeeksPausesAndTurnsLikeAnyOther) {
 
 TEST_F(AudioSystemTest, AMidiSoundFailsWhenItsBankIsMissingOrDamaged) {
   const std::string damaged = WriteFile(".dls", {'R', 'I', 'F', 'F', 9, 0, 0, 0, 'D', 'L', 'S', ' '});
+  // A bank whose header tells 12 bytes, packed with 16 MiB of zeros after them.
+  const std::string packed = WriteFile(
+      ".dls", MvpackOfRepeatedFill({'R', 'I', 'F', 'F', 4, 0, 0, 0, 'D', 'L', 'S', ' '}, 0, 16u << 20));
   const std::string song = WriteFile(".mid", ShortSong());
   struct Case {
     std::string bank;
@@ -521,6 +525,9 @@ TEST_F(AudioSystemTest, AMidiSoundFailsWhenItsBankIsMissingOrDamaged) {
       {FixturePath("absent.dls"), AudioResult::kFileNotFound,
        "MIDI sound bank " + FixturePath("absent.dls") + " not found"},
       {damaged, AudioResult::kFileBad, "MIDI sound bank " + damaged + " does not load"},
+      {packed, AudioResult::kFileNotFound,
+       "MVPACK: the header announces 16777216 bytes; by its first bytes, the file's loader can use at most "
+       "12"},
   };
   const std::string systemBank = GetSystemMidiSoundBankPath();
   if (systemBank.empty()) {
