@@ -5,8 +5,8 @@
 #include "runtime/LogMessage.h"
 #include "audio/engine/MidiFile.h"
 #include "audio/engine/NoSoundOutput.h"
+#include "audio/engine/RiffChunks.h"
 #include "audio/engine/SoundDecoder.h"
-#include "audio/engine/WavFile.h"
 #include "file/FileSourceList.h"
 #include "platform/FileSystem.h"
 
@@ -188,9 +188,8 @@ AudioResult AudioSystem::PrepareMidi(CreateSoundInfo& info) {
     }
   }
   int32_t size = 0;
-  // A bank is a RIFF file, whose header tells its size as a WAV file's does.
   const std::unique_ptr<uint8_t[]> bytes =
-      LoadWholeFile(FileSourceList::Instance(), path, size, false, true, WavMostFileBytes);
+      LoadWholeFile(FileSourceList::Instance(), path, size, false, true, RiffFileMostBytes);
   if (bytes == nullptr) {
     LogMessage("MIDI sound bank %s not found", path.c_str());
     return AudioResult::kFileNotFound;

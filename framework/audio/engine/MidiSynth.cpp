@@ -40,12 +40,7 @@ MidiSynth::MidiSynth(std::shared_ptr<const DlsBank> bank, int32_t outputRate)
 }
 
 void MidiSynth::Reset() {
-  for (SynthVoice& voice : m_voices) {
-    voice.Stop();
-  }
-  for (SynthVoice& voice : m_fadingVoices) {
-    voice.Stop();
-  }
+  ForEachActiveVoice([](SynthVoice& voice) { voice.Stop(); });
   for (int channel = 0; channel < kChannels; ++channel) {
     m_channels[channel] = MidiChannelState();
     ProgramChange(channel, 0);
@@ -241,13 +236,8 @@ void MidiSynth::ReleaseHeldNotes(int channel) {
 }
 
 void MidiSynth::Render(float* mix, uint32_t frames) {
-  for (auto* voices : {&m_voices, &m_fadingVoices}) {
-    for (SynthVoice& voice : *voices) {
-      if (voice.IsActive()) {
-        voice.Render(mix, frames, m_channels[voice.GetChannel()].modulation);
-      }
-    }
-  }
+  ForEachActiveVoice(
+      [&](SynthVoice& voice) { voice.Render(mix, frames, m_channels[voice.GetChannel()].modulation); });
 }
 
 void MidiSynth::ReleaseAllNotes() {
@@ -259,13 +249,7 @@ void MidiSynth::ReleaseAllNotes() {
 }
 
 void MidiSynth::FadeOutAll() {
-  for (auto* voices : {&m_voices, &m_fadingVoices}) {
-    for (SynthVoice& voice : *voices) {
-      if (voice.IsActive()) {
-        voice.FadeOut();
-      }
-    }
-  }
+  ForEachActiveVoice([](SynthVoice& voice) { voice.FadeOut(); });
 }
 
 bool MidiSynth::IsSilent() const {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -65,6 +66,17 @@ private:
   SynthVoice& TakeVoice();
   // Stops the voice without a click: it fades out among the fading voices, and its place is free.
   void StopVoice(SynthVoice& voice);
+  // Calls visit on every active voice, the fading ones too.
+  template <typename Visit>
+  void ForEachActiveVoice(Visit visit) {
+    for (auto* voices : {&m_voices, &m_fadingVoices}) {
+      for (SynthVoice& voice : *voices) {
+        if (voice.IsActive()) {
+          visit(voice);
+        }
+      }
+    }
+  }
   void UpdateChannelVoices(int channel);
   void ReleaseHeldNotes(int channel);
 

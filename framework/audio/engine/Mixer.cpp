@@ -286,14 +286,13 @@ bool Mixer::MixChannel(Channel& channel, float* mix, uint32_t frames) {
     const uint32_t index = static_cast<uint32_t>(channel.position >> 32);
     // A channel that plays the sound again turns at its length; one that plays it for the last
     // time goes on into a stream's tail.
-    const bool loops = WillLoop(channel);
     uint32_t available = 0;
     const int16_t* source = nullptr;
-    if (!loops || index < length) {
+    if (!WillLoop(channel)) {
       source = sound.FramesFrom(index, available);
-    }
-    if (loops) {
-      available = std::min(available, length - std::min(index, length));
+    } else if (index < length) {
+      source = sound.FramesFrom(index, available);
+      available = std::min(available, length - index);
     }
     if (available == 0) {
       if (!LoopAgain(channel, std::min(index, length))) {

@@ -44,3 +44,12 @@ std::string FourCCText(uint32_t id) {
   }
   return text;
 }
+
+uint64_t RiffFileMostBytes(const uint8_t* head, size_t size) {
+  ByteReader header(head, size);
+  uint32_t riffSize = 0;
+  if (!(header.Skip(4) && header.ReadU32(riffSize))) {
+    return kUnpackLimitUnknown;
+  }
+  return uint64_t{riffSize} + 8;
+}

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "file/UnpackLimit.h"
+
 // One chunk of a RIFF file: a four-character id, its body, and for "RIFF" and "LIST" chunks the
 // form or list type (the body's first four bytes, which the body then leaves out).
 struct RiffChunk {
@@ -33,6 +35,10 @@ private:
   size_t m_position = 0;
   std::string m_fault;
 };
+
+// The most bytes a RIFF file (a WAV file, a DLS bank) holds: its RIFF chunk, by the size in its
+// header (kUnpackLimitUnknown while that is not there). An UnpackLimit for RIFF files.
+uint64_t RiffFileMostBytes(const uint8_t* head, size_t size);
 
 // The id as text ("wsmp"), unprintable bytes as '?'.
 std::string FourCCText(uint32_t id);

@@ -3,6 +3,7 @@
 #include "audio/engine/MidiDecoder.h"
 #include "audio/engine/MidiFile.h"
 #include "audio/engine/OggPacketReader.h"
+#include "audio/engine/RiffChunks.h"
 #include "audio/engine/VorbisDecoder.h"
 #include "audio/engine/WavFile.h"
 #include "runtime/LogMessage.h"
@@ -34,7 +35,7 @@ uint64_t SoundFileMostBytes(const uint8_t* head, size_t size) {
     return kUnpackLimitUnknown;
   }
   if (IsWavFile(head, size)) {
-    return WavMostFileBytes(head, size);
+    return RiffFileMostBytes(head, size);
   }
   if (IsMidiFile(head, size)) {
     return kMaxMidiFileBytes;

@@ -183,15 +183,6 @@ bool IsWavFile(const uint8_t* data, size_t size) {
   return size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WAVE", 4) == 0;
 }
 
-uint64_t WavMostFileBytes(const uint8_t* head, size_t size) {
-  ByteReader header(head, size);
-  uint32_t riffSize = 0;
-  if (!(header.Skip(4) && header.ReadU32(riffSize))) {
-    return kUnpackLimitUnknown;
-  }
-  return uint64_t{riffSize} + 8;
-}
-
 AudioResult OpenWavDecoder(const uint8_t* data, size_t size, std::unique_ptr<SoundDecoder>& decoder) {
   WavLayout layout;
   const AudioResult result = ReadLayout(data, size, layout);

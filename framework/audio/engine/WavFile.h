@@ -21,9 +21,5 @@ bool IsWavFile(const uint8_t* data, size_t size);
 // or two channels.
 AudioResult OpenWavDecoder(const uint8_t* data, size_t size, std::unique_ptr<SoundDecoder>& decoder);
 
-// The most bytes a WAV file holds: its RIFF chunk, by the size in its header (kUnpackLimitUnknown
-// while that is not there). An UnpackLimit for WAV files.
-uint64_t WavMostFileBytes(const uint8_t* head, size_t size);
-
 // A WAV file of 16-bit samples (frames x channels, interleaved).
 std::vector<uint8_t> EncodeWav(const int16_t* samples, uint32_t frames, int32_t channels, int32_t sampleRate);
