@@ -4,16 +4,16 @@
 #include <cmath>
 #include <vector>
 
-#include "runtime/LogMessage.h"
 #include "audio/engine/MidiFile.h"
 #include "audio/engine/MidiSynth.h"
+#include "runtime/LogMessage.h"
 
 namespace {
 
 // Frames rendered at a time into the float mix.
 constexpr uint32_t kRenderStepFrames = 1024;
-// A song played once lets its notes die away after its last event for at most this long; the
-// last few milliseconds fade out what still sounds.
+// After a pass of the song, its notes die away for at most this long; the last few milliseconds
+// fade out what still sounds. A song played once ends with them.
 constexpr double kMaxTailSeconds = 3;
 
 int16_t ToSample(float value) { return static_cast<int16_t>(std::clamp(value, -32768.0f, 32767.0f)); }
@@ -26,8 +26,7 @@ public:
     m_sampleRate = sampleRate;
     m_lengthFrames = FrameAt(song.lengthSeconds);
     m_tailFrames = std::min(FrameAt(kMaxTailSeconds), UINT32_MAX - m_lengthFrames);
-    m_fadeStart =
-        m_lengthFrames + m_tailFrames - std::min(VolumeEnvelope::FadeFrames(sampleRate), m_tailFrames);
+    m_dieAwayFrames = m_tailFrames - std::min(VolumeEnvelope::FadeFrames(sampleRate), m_tailFrames);
     m_events.reserve(song.events.size());
     for (const MidiEvent& event : song.events) {
       m_events.push_back(TimedMessage{FrameAt(event.seconds), event.status, event.data1, event.data2});
@@ -40,16 +39,10 @@ public:
     const uint32_t end = m_lengthFrames + m_tailFrames;
     count = std::min(count, end - std::min(m_position, end));
     while (done < count) {
-      while (m_next < m_events.size() && m_events[m_next].frame <= m_position) {
-        const TimedMessage& message = m_events[m_next++];
-        m_synth.HandleMessage(message.status, message.data1, message.data2);
-      }
-      // Spans end on the song's last frame and on the fade's start, so each is met once.
+      HandleDueEvents();
+      // Spans end on the song's last frame, so that it is met once.
       if (m_position == m_lengthFrames) {
-        m_synth.ReleaseAllNotes();
-      }
-      if (m_position == m_fadeStart) {
-        m_synth.FadeOutAll();
+        m_synth.ReleaseAllNotes(m_dieAwayFrames);
       }
       // The tail ends at the first of its steps that begins in silence, however it is read.
       const bool inTail = m_position >= m_lengthFrames;
@@ -61,10 +54,8 @@ public:
       if (m_next < m_events.size()) {
         span = std::min(span, m_events[m_next].frame - m_position);
       }
-      for (const uint32_t mark : {m_lengthFrames, m_fadeStart}) {
-        if (m_position < mark) {
-          span = std::min(span, mark - m_position);
-        }
+      if (m_position < m_lengthFrames) {
+        span = std::min(span, m_lengthFrames - m_position);
       }
       std::fill(m_mix.begin(), m_mix.begin() + 2 * span, 0.0f);
       m_synth.Render(m_mix.data(), span);
@@ -91,6 +82,19 @@ public:
     return AudioResult::kOk;
   }
 
+  AudioResult LoopToStart() override {
+    if (m_position != m_lengthFrames) {
+      return Seek(0);
+    }
+    // The ending pass's last events, then its notes die away under the new pass.
+    HandleDueEvents();
+    m_synth.ReleaseAllNotes(m_dieAwayFrames);
+    m_synth.ResetChannels();
+    m_next = 0;
+    m_position = 0;
+    return AudioResult::kOk;
+  }
+
   size_t GetMemoryBytes() const override {
     return sizeof *this + m_synth.GetMemoryBytes() + m_events.capacity() * sizeof(TimedMessage) +
            m_mix.capacity() * sizeof(float);
@@ -104,6 +108,14 @@ private:
     uint8_t data2;
   };
 
+  // The events up to the position that have not sounded yet.
+  void HandleDueEvents() {
+    for (; m_next < m_events.size() && m_events[m_next].frame <= m_position; ++m_next) {
+      const TimedMessage& message = m_events[m_next];
+      m_synth.HandleMessage(message.status, message.data1, message.data2);
+    }
+  }
+
   uint32_t FrameAt(double seconds) const {
     return static_cast<uint32_t>(std::min<double>(std::llround(seconds * m_sampleRate), UINT32_MAX));
   }
@@ -111,8 +123,8 @@ private:
   MidiSynth m_synth;
   std::vector<TimedMessage> m_events;
   size_t m_next = 0;
-  // Where the tail's closing fade begins.
-  uint32_t m_fadeStart = 0;
+  // How long the notes of an ended pass die away before they fade out, within the tail.
+  uint32_t m_dieAwayFrames = 0;
   uint32_t m_position = 0;
   std::vector<float> m_mix;
 };

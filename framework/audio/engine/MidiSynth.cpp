@@ -41,6 +41,10 @@ MidiSynth::MidiSynth(std::shared_ptr<const DlsBank> bank, int32_t outputRate)
 
 void MidiSynth::Reset() {
   ForEachActiveVoice([](SynthVoice& voice) { voice.Stop(); });
+  ResetChannels();
+}
+
+void MidiSynth::ResetChannels() {
   for (int channel = 0; channel < kChannels; ++channel) {
     m_channels[channel] = MidiChannelState();
     ProgramChange(channel, 0);
@@ -77,11 +81,11 @@ void MidiSynth::ReplayMessage(uint8_t status, uint8_t data1, uint8_t data2) {
 
 void MidiSynth::NoteOn(int channel, uint8_t key, uint8_t velocity) {
   const MidiChannelState& state = m_channels[channel];
-  for (SynthVoice& voice : m_voices) {
-    if (voice.IsActive() && voice.GetChannel() == channel && voice.GetKey() == key && !voice.IsReleased()) {
+  ForEachChannelVoice(channel, [key](SynthVoice& voice) {
+    if (voice.GetKey() == key && !voice.IsReleased()) {
       voice.Release();
     }
-  }
+  });
   if (state.instrument == nullptr) {
     return;
   }
@@ -99,15 +103,15 @@ void MidiSynth::NoteOn(int channel, uint8_t key, uint8_t velocity) {
 
 void MidiSynth::NoteOff(int channel, uint8_t key) {
   const bool pedal = m_channels[channel].sustain;
-  for (SynthVoice& voice : m_voices) {
-    if (voice.IsActive() && voice.GetChannel() == channel && voice.GetKey() == key && !voice.IsReleased()) {
+  ForEachChannelVoice(channel, [key, pedal](SynthVoice& voice) {
+    if (voice.GetKey() == key && !voice.IsReleased()) {
       if (pedal) {
         voice.SetHeldByPedal(true);
       } else {
         voice.Release();
       }
     }
-  }
+  });
 }
 
 SynthVoice& MidiSynth::TakeVoice() {
@@ -177,13 +181,7 @@ void MidiSynth::ControlChange(int channel, uint8_t controller, uint8_t value) {
       break;
     case kNonRegisteredLsb:
     case kNonRegisteredMsb: state.parameter = MidiChannelState::kNullParameter; break;
-    case kAllSoundOff:
-      for (SynthVoice& voice : m_voices) {
-        if (voice.IsActive() && voice.GetChannel() == channel) {
-          StopVoice(voice);
-        }
-      }
-      break;
+    case kAllSoundOff: ForEachChannelVoice(channel, [this](SynthVoice& voice) { StopVoice(voice); }); break;
     case kResetAllControllers:
       state.ResetControllers();
       ReleaseHeldNotes(channel);
@@ -220,36 +218,30 @@ void MidiSynth::ProgramChange(int channel, uint8_t program) {
 }
 
 void MidiSynth::UpdateChannelVoices(int channel) {
-  for (SynthVoice& voice : m_voices) {
-    if (voice.IsActive() && voice.GetChannel() == channel) {
-      voice.UpdateControls(m_channels[channel]);
-    }
-  }
+  ForEachChannelVoice(channel,
+                      [this, channel](SynthVoice& voice) { voice.UpdateControls(m_channels[channel]); });
 }
 
 void MidiSynth::ReleaseHeldNotes(int channel) {
-  for (SynthVoice& voice : m_voices) {
-    if (voice.IsActive() && voice.GetChannel() == channel && voice.IsHeldByPedal()) {
+  ForEachChannelVoice(channel, [](SynthVoice& voice) {
+    if (voice.IsHeldByPedal()) {
       voice.Release();
     }
-  }
+  });
 }
 
 void MidiSynth::Render(float* mix, uint32_t frames) {
-  ForEachActiveVoice(
-      [&](SynthVoice& voice) { voice.Render(mix, frames, m_channels[voice.GetChannel()].modulation); });
+  ForEachActiveVoice([mix, frames](SynthVoice& voice) { voice.Render(mix, frames); });
 }
 
-void MidiSynth::ReleaseAllNotes() {
+void MidiSynth::ReleaseAllNotes(uint32_t framesBeforeFade) {
   for (SynthVoice& voice : m_voices) {
     if (voice.IsActive()) {
       voice.Release();
+      voice.LeaveChannel();
+      voice.FadeOutAfter(framesBeforeFade);
     }
   }
-}
-
-void MidiSynth::FadeOutAll() {
-  ForEachActiveVoice([](SynthVoice& voice) { voice.FadeOut(); });
 }
 
 bool MidiSynth::IsSilent() const {

@@ -37,6 +37,9 @@ public:
 
   // Every voice silent and every channel at its power-on state, with the bank's program 0.
   void Reset();
+  // Every channel at its power-on state, with the bank's program 0, for a new pass of the song;
+  // the voices sound on.
+  void ResetChannels();
   // Acts on a channel message (status with its channel, then its data bytes).
   void HandleMessage(uint8_t status, uint8_t data1, uint8_t data2);
   // The part of a message that outlives it, for replaying a song up to a point without hearing
@@ -44,14 +47,15 @@ public:
   void ReplayMessage(uint8_t status, uint8_t data1, uint8_t data2);
   // Adds the next frames of every sounding voice to the mix (stereo, interleaved).
   void Render(float* mix, uint32_t frames);
-  // The end of a song: every note is released, the sustain pedal's too, and dies away.
-  void ReleaseAllNotes();
-  // Every voice fades out now.
-  void FadeOutAll();
+  // The end of a pass of the song: every note is released, the sustain pedal's too, and dies
+  // away under the settings it has, which its channel's later messages no longer change; what
+  // still sounds framesBeforeFade frames on fades out.
+  void ReleaseAllNotes(uint32_t framesBeforeFade);
   // Whether nothing sounds any more, not even a voice fading out.
   bool IsSilent() const;
 
-  // The voices that notes hold or release; voices fading out after a stop are not among them.
+  // The voices that notes hold or release, those of a pass that has ended too; voices fading out
+  // after a stop are not among them.
   std::vector<VoiceState> GetSoundingVoices() const;
   size_t GetMemoryBytes() const { return sizeof *this; }
 
@@ -66,6 +70,15 @@ private:
   SynthVoice& TakeVoice();
   // Stops the voice without a click: it fades out among the fading voices, and its place is free.
   void StopVoice(SynthVoice& voice);
+  // Calls visit on every active voice that follows the channel.
+  template <typename Visit>
+  void ForEachChannelVoice(int channel, Visit visit) {
+    for (SynthVoice& voice : m_voices) {
+      if (voice.IsActive() && voice.FollowsChannel() && voice.GetChannel() == channel) {
+        visit(voice);
+      }
+    }
+  }
   // Calls visit on every active voice, the fading ones too.
   template <typename Visit>
   void ForEachActiveVoice(Visit visit) {

@@ -339,6 +339,8 @@ bool Mixer::LoopAgain(Channel& channel, uint32_t endFrame) {
   if (channel.loopCount > 0) {
     --channel.loopCount;
   }
+  const uint32_t reached = static_cast<uint32_t>(channel.position >> 32);
   channel.position -= static_cast<uint64_t>(endFrame) << 32;
+  channel.sound->LoopToStart(reached);
   return true;
 }

@@ -17,7 +17,7 @@ constexpr uint32_t kDecodeStepFrames = 16384;
 constexpr size_t kReservedSampleBytesPerFileByte = 16;
 // A stream announcing more frames is cut there, which keeps channel positions within 64 bits.
 constexpr uint32_t kMaxStreamFrames = 1u << 31;
-// The stream decoder's position after a failed seek: the next refill seeks again.
+// The stream decoder's position where it is not known: the next refill seeks.
 constexpr uint32_t kUnknownPosition = 0xFFFFFFFF;
 
 }  // namespace
@@ -98,9 +98,11 @@ const int16_t* Sound::FramesFrom(uint32_t frame, uint32_t& available) {
     return m_samples.data() + static_cast<size_t>(frame) * m_channels;
   }
   uint32_t windowEnd = m_windowStart + m_windowFrames;
-  const bool twoInWindow = frame >= m_windowStart && frame + 1 < windowEnd;
-  const bool lastOfSound = frame + 1 == windowEnd && windowEnd == endFrame;
-  if (!twoInWindow && !lastOfSound) {
+  const bool inWindow = frame >= m_windowStart && frame < windowEnd;
+  // The last frame before the length or the end has no next one to read.
+  const bool enough =
+      inWindow && (frame + 1 < windowEnd || windowEnd == m_lengthFrames || windowEnd == endFrame);
+  if (!enough) {
     RefillWindow(frame);
     windowEnd = m_windowStart + m_windowFrames;
   }
@@ -111,23 +113,47 @@ const int16_t* Sound::FramesFrom(uint32_t frame, uint32_t& available) {
   return m_samples.data() + static_cast<size_t>(frame - m_windowStart) * m_channels;
 }
 
+void Sound::LoopToStart(uint32_t reached) {
+  if (!IsStream()) {
+    return;
+  }
+  const bool readToLength = reached == m_lengthFrames && m_decoderPosition == m_lengthFrames;
+  if (!readToLength || m_decoder->LoopToStart() != AudioResult::kOk) {
+    ForgetWindow(0);
+    return;
+  }
+  // The window at once, so that a channel that turned a frame past the start finds it there.
+  ReadWindow(0, 0);
+}
+
 void Sound::RefillWindow(uint32_t frame) {
   const size_t channels = static_cast<size_t>(m_channels);
   const uint32_t windowEnd = m_windowStart + m_windowFrames;
-  uint32_t kept = 0;
   if (frame >= m_windowStart && frame <= windowEnd && windowEnd == m_decoderPosition) {
     // Playing on: the frames still ahead move to the front and decoding goes on after them.
-    kept = windowEnd - frame;
+    const uint32_t kept = windowEnd - frame;
     std::memmove(m_samples.data(), m_samples.data() + (frame - m_windowStart) * channels,
                  kept * channels * sizeof(int16_t));
-  } else if (m_decoder->Seek(frame) != AudioResult::kOk) {
-    m_windowStart = frame;
-    m_windowFrames = 0;
-    m_decoderPosition = kUnknownPosition;
-    return;
+    ReadWindow(frame, kept);
+  } else if (m_decoder->Seek(frame) == AudioResult::kOk) {
+    ReadWindow(frame, 0);
+  } else {
+    ForgetWindow(frame);
   }
-  const uint32_t got = m_decoder->Read(m_samples.data() + kept * channels, kStreamWindowFrames - kept);
+}
+
+void Sound::ReadWindow(uint32_t frame, uint32_t kept) {
+  const size_t channels = static_cast<size_t>(m_channels);
+  const uint32_t end = frame < m_lengthFrames ? m_lengthFrames : m_lengthFrames + m_tailFrames;
+  const uint32_t room = std::min(kStreamWindowFrames - kept, end - std::min(end, frame + kept));
+  const uint32_t got = m_decoder->Read(m_samples.data() + kept * channels, room);
   m_windowStart = frame;
   m_windowFrames = kept + got;
   m_decoderPosition = frame + m_windowFrames;
+}
+
+void Sound::ForgetWindow(uint32_t frame) {
+  m_windowStart = frame;
+  m_windowFrames = 0;
+  m_decoderPosition = kUnknownPosition;
 }

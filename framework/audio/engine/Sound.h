@@ -34,8 +34,12 @@ public:
 
   // The interleaved frames from the frame on, the tail's included, with the count that follow in
   // memory: at least two wherever the sound has two left (a stream decodes them first), none
-  // where decoding ends.
+  // where decoding ends. A stream decodes up to its length and stops there until a channel reads
+  // on into the tail, so that a looping channel turns without a seek.
   const int16_t* FramesFrom(uint32_t frame, uint32_t& available);
+  // A channel that reached the frame plays the sound again from its start. A stream read to its
+  // length goes on from there (a song's notes die away into the new pass); otherwise it seeks.
+  void LoopToStart(uint32_t reached);
 
 private:
   Sound(uint32_t mode, const SoundDecoder& decoder);
@@ -43,6 +47,11 @@ private:
   AudioResult DecodeWhole(SoundDecoder& decoder, size_t fileSize);
   // Fills the stream's window so that it begins at the frame.
   void RefillWindow(uint32_t frame);
+  // Reads into the window after its first kept frames, which begin at the frame, up to the
+  // length or, past it, the tail's end.
+  void ReadWindow(uint32_t frame, uint32_t kept);
+  // An empty window at the frame, where the next read seeks.
+  void ForgetWindow(uint32_t frame);
 
   uint32_t m_mode;
   int32_t m_channels;

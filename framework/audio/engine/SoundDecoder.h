@@ -34,6 +34,9 @@ public:
   virtual uint32_t Read(int16_t* out, uint32_t count) = 0;
   // Moves the position to the frame.
   virtual AudioResult Seek(uint32_t frame) = 0;
+  // Read to its length, a sound that loops plays again from its start: a seek there, unless the
+  // format does better (a song lets the notes of the ending pass die away into the new one).
+  virtual AudioResult LoopToStart() { return Seek(0); }
   // The decoder's own memory, besides the encoded bytes.
   virtual size_t GetMemoryBytes() const = 0;
 

@@ -88,6 +88,7 @@ void SynthVoice::Start(const DlsRegion& region, const DlsWave& wave, uint8_t cha
   m_key = key;
   m_order = order;
   m_heldByPedal = false;
+  m_followsChannel = true;
   m_position = 0;
   m_age = 0;
   const float velocityDb = VelocityGainDb(region.articulation, velocity);
@@ -110,13 +111,13 @@ bool SynthVoice::Loops() const {
   return sample.loops && !(sample.loopEndsOnRelease && m_envelope.IsReleased());
 }
 
-float SynthVoice::LfoCents(uint8_t modulation) const {
+float SynthVoice::LfoCents() const {
   // In double, and the cycles counted off, so that notes held for hours keep an even vibrato.
   const double seconds = static_cast<double>(m_age) / m_outputRate;
   float cents = 0;
   for (const DlsArticulation::Lfo* lfo :
        {&m_region->articulation.modulation, &m_region->articulation.vibrato}) {
-    const float depth = lfo->pitchCents + lfo->modWheelPitchCents * modulation / kMaxMidiValue;
+    const float depth = lfo->pitchCents + lfo->modWheelPitchCents * m_modulation / kMaxMidiValue;
     if (depth != 0 && seconds >= lfo->delaySeconds) {
       const double cycles = std::fmod(lfo->frequencyHz * (seconds - lfo->delaySeconds), 1.0);
       cents += depth * std::sin(2 * kPi * static_cast<float>(cycles));
@@ -134,10 +135,10 @@ void SynthVoice::SetPitch(float cents) {
   m_step = std::max<uint64_t>(1, static_cast<uint64_t>(ratio * kFixedOne));
 }
 
-bool SynthVoice::LfosMove(uint8_t modulation) const {
+bool SynthVoice::LfosMove() const {
   const DlsArticulation& articulation = m_region->articulation;
   return articulation.modulation.pitchCents != 0 || articulation.vibrato.pitchCents != 0 ||
-         (modulation != 0 &&
+         (m_modulation != 0 &&
           (articulation.modulation.modWheelPitchCents != 0 || articulation.vibrato.modWheelPitchCents != 0));
 }
 
@@ -145,7 +146,8 @@ void SynthVoice::UpdateControls(const MidiChannelState& channel) {
   const DlsArticulation& articulation = m_region->articulation;
   m_baseCents = (m_key - m_region->sample.unityNote) * articulation.centsPerKey +
                 m_region->sample.fineTuneCents + channel.bend * channel.bendRangeCents / 8192.0f;
-  SetPitch(m_baseCents + LfoCents(channel.modulation));
+  m_modulation = channel.modulation;
+  SetPitch(m_baseCents + LfoCents());
 
   const float volume = channel.volume / kMaxMidiValue;
   const float expression = channel.expression / kMaxMidiValue;
@@ -157,15 +159,15 @@ void SynthVoice::UpdateControls(const MidiChannelState& channel) {
   m_gainRight = pan >= 1 ? gain : pan <= -1 ? 0 : gain * std::sin(angle);
 }
 
-void SynthVoice::Render(float* mix, uint32_t frames, uint8_t modulation) {
-  if (!LfosMove(modulation)) {
+void SynthVoice::Render(float* mix, uint32_t frames) {
+  if (!LfosMove()) {
     RenderFrames(mix, frames);
     return;
   }
   uint32_t done = 0;
   while (done < frames && m_active) {
     if (m_age % kLfoFrames == 0) {
-      SetPitch(m_baseCents + LfoCents(modulation));
+      SetPitch(m_baseCents + LfoCents());
     }
     const uint32_t span = std::min(frames - done, kLfoFrames - static_cast<uint32_t>(m_age % kLfoFrames));
     RenderFrames(mix + 2 * done, span);

@@ -21,6 +21,12 @@ public:
   void Release();
   // Silent after the envelope's short fade, which keeps a stop from clicking.
   void FadeOut();
+  // Fades out as FadeOut once frames more have run, unless it ends before.
+  void FadeOutAfter(uint32_t frames) { m_envelope.FadeOutAfter(frames); }
+  // The note outlives the pass of the song that played it: its channel's later messages no longer
+  // reach it, and it keeps the settings it has.
+  void LeaveChannel() { m_followsChannel = false; }
+  bool FollowsChannel() const { return m_followsChannel; }
   // Silent at once.
   void Stop() { m_active = false; }
 
@@ -41,16 +47,16 @@ public:
   // Adds the next frames to the stereo mix (interleaved floats), the pitch following the LFOs
   // at the modulation wheel's setting every kLfoFrames of the voice's age; the voice ends when
   // its envelope or a wave that does not loop ends.
-  void Render(float* mix, uint32_t frames, uint8_t modulation);
+  void Render(float* mix, uint32_t frames);
 
   static constexpr uint32_t kLfoFrames = 64;
 
 private:
   bool Loops() const;
   // Whether the LFOs move the pitch at the modulation wheel's setting.
-  bool LfosMove(uint8_t modulation) const;
+  bool LfosMove() const;
   // The pitch's offset in cents from the LFOs at the voice's age.
-  float LfoCents(uint8_t modulation) const;
+  float LfoCents() const;
   void SetPitch(float cents);
   // Render without following the LFOs.
   void RenderFrames(float* mix, uint32_t frames);
@@ -65,6 +71,9 @@ private:
   uint8_t m_key = 0;
   uint64_t m_order = 0;
   bool m_heldByPedal = false;
+  bool m_followsChannel = true;
+  // The modulation wheel's setting from the channel.
+  uint8_t m_modulation = 0;
   // In samples of the wave, 32.32 fixed point, and its advance per output frame.
   uint64_t m_position = 0;
   uint64_t m_step = 0;

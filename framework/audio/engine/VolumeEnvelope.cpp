@@ -31,6 +31,7 @@ void VolumeEnvelope::Start(const DlsArticulation& articulation, uint8_t key, uin
       articulation.sustainLevel > 0 ? std::pow(10.0f, -kSilenceDb * (1 - articulation.sustainLevel) / 20) : 0;
   m_releaseSeconds = articulation.releaseSeconds;
   m_gain = 0;
+  m_framesBeforeFade = kNoDeadline;
   Enter(Stage::kDelay);
   // Stages without time pass at once, so that a note released on its first frame releases from
   // the level it starts at.
@@ -55,9 +56,16 @@ void VolumeEnvelope::FadeOut() {
     return;
   }
   m_stage = Stage::kFadeOut;
+  m_framesBeforeFade = kNoDeadline;
   m_framesLeft = FadeFrames(m_rate);
   m_factor = 1;
   m_step = -m_gain / m_framesLeft;
+}
+
+void VolumeEnvelope::FadeOutAfter(uint32_t frames) {
+  if (m_stage < Stage::kFadeOut) {
+    m_framesBeforeFade = std::min(m_framesBeforeFade, frames);
+  }
 }
 
 uint32_t VolumeEnvelope::FadeFrames(int32_t rate) {
@@ -77,11 +85,17 @@ uint32_t VolumeEnvelope::FramesInStage() {
       case Stage::kFinished: Enter(Stage::kFinished); break;
     }
   }
-  return m_framesLeft;
+  if (m_framesBeforeFade == 0) {
+    FadeOut();
+  }
+  return std::min(m_framesLeft, m_framesBeforeFade);
 }
 
 void VolumeEnvelope::Ran(uint32_t frames, float gain) {
   m_framesLeft -= std::min(frames, m_framesLeft);
+  if (m_framesBeforeFade != kNoDeadline) {
+    m_framesBeforeFade -= std::min(frames, m_framesBeforeFade);
+  }
   m_gain = gain;
 }
 

@@ -23,6 +23,9 @@ public:
   void Release();
   // Silent after kFadeSeconds, falling evenly from wherever the gain stands.
   void FadeOut();
+  // Fades out once frames more have run, unless it falls silent before; an earlier deadline
+  // stands.
+  void FadeOutAfter(uint32_t frames);
   // The frames of the fade at the rate.
   static uint32_t FadeFrames(int32_t rate);
   bool IsReleased() const { return m_stage >= Stage::kRelease; }
@@ -31,7 +34,7 @@ public:
   bool IsRising() const { return m_stage <= Stage::kAttack; }
 
   // The frames for which the current recurrence holds (after entering the next stage when the
-  // current one is used up); 0 once finished.
+  // current one is used up, or the fade when its deadline has come); 0 once finished.
   uint32_t FramesInStage();
   float Gain() const { return m_gain; }
   float Factor() const { return m_factor; }
@@ -40,6 +43,8 @@ public:
   void Ran(uint32_t frames, float gain);
 
 private:
+  static constexpr uint32_t kNoDeadline = UINT32_MAX;
+
   enum class Stage { kDelay, kAttack, kHold, kDecay, kSustain, kRelease, kFadeOut, kFinished };
 
   void Enter(Stage stage);
@@ -49,6 +54,8 @@ private:
   Stage m_stage = Stage::kFinished;
   int32_t m_rate = 48000;
   uint32_t m_framesLeft = 0;
+  // Frames until FadeOutAfter's fade.
+  uint32_t m_framesBeforeFade = kNoDeadline;
   float m_gain = 0;
   float m_factor = 1;
   float m_step = 0;

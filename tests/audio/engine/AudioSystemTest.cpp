@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -59,6 +61,14 @@ protected:
     Sound* sound = nullptr;
     EXPECT_EQ(system.CreateSound(WriteFile(".mid", song), mode, info, sound), AudioResult::kOk);
     return sound;
+  }
+
+  // A bank file whose tone is a steady level, with the attack and release times: each frame shows
+  // the gains of the voices, and nothing but their envelopes steps between two frames.
+  std::string WriteSteadyBank(double attackSeconds, double releaseSeconds) {
+    DlsBankToWrite steady = ToneBank(DlsEnvelopeConnections(attackSeconds, 0, 1, releaseSeconds));
+    steady.waves[0].samples.assign(4400, 16000);
+    return WriteFile(".dls", EncodeDlsBank(steady));
   }
 
   Sound* MakeSound(const Samples& samples, uint32_t mode = 0, int32_t channels = 1, int32_t rate = kRate) {
@@ -456,9 +466,7 @@ TEST_F(AudioSystemTest, MidiSoundsAreStreamsRenderedThroughTheirBank) {
 }
 
 TEST_F(AudioSystemTest, AMidiSongPlayedOnceEndsWithItsNotesDyingAwayAndALoopTurnsAtItsLength) {
-  DlsBankToWrite steady = ToneBank(DlsEnvelopeConnections(0, 0, 1, 0.1));
-  steady.waves[0].samples.assign(4400, 16000);
-  const std::string bank = WriteFile(".dls", EncodeDlsBank(steady));
+  const std::string bank = WriteSteadyBank(0, 0.1);
   MidiTrackWriter track;
   track.Raw(0, {0x90, 69, 127}).End(kSongTicksPerQuarter / 2);  // a quarter of a second, held throughout
   Sound* sound = MakeMidiSound(Song(track), bank, kSoundLoopNormal);
@@ -476,11 +484,60 @@ TEST_F(AudioSystemTest, AMidiSongPlayedOnceEndsWithItsNotesDyingAwayAndALoopTurn
   EXPECT_FALSE(IsPlaying(once)) << "ended after its tail";
 
   const ChannelHandle looping = Play(sound);
-  const Samples turning = MixSide(12000 + 100, 0);
-  EXPECT_EQ(turning[12000 + 50], held) << "the song starts again at its length, the note held";
+  const Samples turning = MixSide(12000 + 4800 + 100, 0);
+  EXPECT_EQ(turning[11999], held);
+  EXPECT_NEAR(turning[12000], 2 * held, 2)
+      << "the song starts again at its length, over the last pass's note";
+  EXPECT_EQ(turning[12000 + 4800 + 50], held) << "the new pass's note alone once the last one has died away";
   uint32_t milliseconds = 0;
   system.GetPositionMs(looping, milliseconds);
-  EXPECT_EQ(milliseconds, 2u);
+  EXPECT_EQ(milliseconds, 102u);
+}
+
+// The largest step between two frames of a side, across the frames given in order.
+int SteepestStep(const Samples& side) {
+  int steepest = 0;
+  for (size_t i = 1; i < side.size(); ++i) {
+    steepest = std::max(steepest, std::abs(side[i] - side[i - 1]));
+  }
+  return steepest;
+}
+
+// The volume that puts a voice of the steady bank, placed on one side, at about 360, as in the
+// synthesizer's test of stops, and that test's bound: 360 over the 240 frames of a 5 ms fade.
+constexpr uint8_t kVoiceLevelVolume = 27;
+constexpr float kStopStepBound = 2.5f;
+
+TEST_F(AudioSystemTest, AtALoopTurnTheNotesOfTheEndingPassDieAwayUnderTheNewPass) {
+  const std::string bank = WriteSteadyBank(0.02, 0.1);
+  // B on the right for the first half of the quarter second, then A on the left, let go on the
+  // song's last frame. Channel 1 is set at the start of every pass; channel 0 is centred and at
+  // full volume there, and placed only where A starts.
+  constexpr uint32_t kEighth = kSongTicksPerQuarter / 4;  // 6000 frames
+  MidiTrackWriter track;
+  track.Controller(0, 1, 10, 127)
+      .Controller(0, 1, 7, kVoiceLevelVolume)
+      .Note(0, 1, 69, 127, kEighth)
+      .Controller(0, 0, 10, 64)
+      .Controller(0, 0, 7, 127)
+      .Controller(kEighth, 0, 10, 0)
+      .Controller(kEighth, 0, 7, kVoiceLevelVolume)
+      .Note(kEighth, 0, 69, 127, kEighth);
+  Sound* sound = MakeMidiSound(Song(track), bank, kSoundLoopNormal);
+  ASSERT_NE(sound, nullptr);
+  ASSERT_EQ(sound->GetLengthFrames(), 12000u);
+  Play(sound);
+  const Samples stereo = Mix(12000 + 6000);
+  const Samples left = SideOf(stereo, 0, 0, 18000);
+  const Samples right = SideOf(stereo, 1, 0, 18000);
+  const int held = left[11999];
+  ASSERT_GT(held, 300);
+  EXPECT_LT(SteepestStep(left), kStopStepBound);
+  EXPECT_LT(SteepestStep(right), kStopStepBound);
+  // A dies away over its 100 ms release where it was, while B starts the new pass on its frame.
+  EXPECT_NEAR(20 * std::log10(left[12000 + 1200] / static_cast<double>(held)), -24, 0.5);
+  EXPECT_EQ(PeakOf(Samples(left.begin() + 12000 + 4800, left.end())), 0);
+  EXPECT_EQ(Samples(right.begin() + 12000, right.end()), Samples(right.begin(), right.begin() + 6000));
 }
 
 TEST_F(AudioSystemTest, AMidiChannelSeeksPausesAndTurnsLikeAnyOther) {

@@ -378,3 +378,40 @@ TEST(MidiSynth, AVoiceThatStopsAtOnceFadesOutWithoutAClick) {
     EXPECT_NEAR(mix[2 * 4799], before * test.levelAfter, 0.5f) << test.stop;
   }
 }
+
+TEST(MidiSynth, NotesLetGoAtTheEndOfAPassDieAwayDeafToTheirChannelAndFadeWhenTold) {
+  // A steady wave with a ten-second release, so that each frame shows the voices' gains.
+  DlsBankToWrite bank = ToneBank(DlsEnvelopeConnections(0, 0, 1, 10));
+  bank.waves[0].samples.assign(4400, 16000);
+  MidiSynth synth(ReadBank(bank), kSynthTestRate);
+  synth.HandleMessage(0xB0, 10, 0);  // hard left
+  synth.HandleMessage(0xB0, 7, 27);  // at about 360
+  synth.HandleMessage(0x90, 69, 127);
+  std::vector<float> mix(2 * 5280);
+  synth.Render(mix.data(), 480);
+  const float held = mix[2 * 479];
+  ASSERT_GT(held, 300);
+
+  synth.ReleaseAllNotes(4800);
+  // The next pass: its channel settings and a note of its own reach only that note.
+  synth.ResetChannels();
+  for (const std::vector<uint8_t>& message : std::vector<std::vector<uint8_t>>{
+           {0xB0, 120, 0}, {0xB0, 7, 127}, {0xB0, 10, 127}, {0xE0, 0, 127}, {0x90, 69, 127}}) {
+    synth.HandleMessage(message[0], message[1], message[2]);
+  }
+  std::fill(mix.begin(), mix.end(), 0.0f);
+  synth.Render(mix.data(), 5280);
+  float steepest = std::fabs(mix[0] - held);
+  for (size_t i = 2; i < mix.size(); i += 2) {
+    steepest = std::max(steepest, std::fabs(mix[i] - mix[i - 2]));
+  }
+  EXPECT_LT(steepest, 2.5f) << "the old note falls on its own side, at its own volume";
+  EXPECT_NEAR(mix[2 * 4799], held * std::pow(10.0f, -96.0f * 0.1f / 10 / 20), 1) << "by its release";
+  EXPECT_EQ(mix[2 * 5040], 0.0f) << "then fades out over 5 ms";
+  EXPECT_NEAR(mix[2 * 5279 + 1], 8000, 1) << "the new note alone on the right, at full volume";
+  std::multiset<bool> released;
+  for (const MidiSynth::VoiceState& voice : synth.GetSoundingVoices()) {
+    released.insert(voice.released);
+  }
+  EXPECT_EQ(released, (std::multiset<bool>{false})) << "the old note's voice is free again";
+}
