@@ -26,7 +26,8 @@ public:
     m_sampleRate = sampleRate;
     m_lengthFrames = FrameAt(song.lengthSeconds);
     m_tailFrames = std::min(FrameAt(kMaxTailSeconds), UINT32_MAX - m_lengthFrames);
-    m_dieAwayFrames = m_tailFrames - std::min(VolumeEnvelope::FadeFrames(sampleRate), m_tailFrames);
+    m_seekFadeFrames = VolumeEnvelope::FadeFrames(sampleRate);
+    m_dieAwayFrames = m_tailFrames - std::min(m_seekFadeFrames, m_tailFrames);
     m_events.reserve(song.events.size());
     for (const MidiEvent& event : song.events) {
       m_events.push_back(TimedMessage{FrameAt(event.seconds), event.status, event.data1, event.data2});

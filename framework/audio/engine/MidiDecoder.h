@@ -14,7 +14,8 @@
 // whatever still sounds. Looping to the start from the length, the notes of the ending pass die
 // away in the same way while the new pass plays. Seeking replays the events before the frame
 // without rendering them, so instruments and controllers are as they would be, and the notes that
-// start on the frame sound.
+// start on the frame sound; what sounded stops, and a channel that seeks fades out what it played
+// over a few milliseconds (GetSeekFadeFrames).
 
 // A decoder over the MIDI bytes (which it does not keep). Without a bank, kFormat with a log
 // line; a damaged file or a song without length gives kFileBad with one.

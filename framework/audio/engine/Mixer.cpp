@@ -99,6 +99,14 @@ void Mixer::Reset(int32_t channelCount, int32_t outputRate) {
   m_outputRate = outputRate;
 }
 
+size_t Mixer::GetMemoryBytes() const {
+  size_t bytes = m_channels.capacity() * sizeof(Channel) + m_mix.capacity() * sizeof(float);
+  for (const Channel& channel : m_channels) {
+    bytes += channel.fadingOut.capacity() * sizeof(float);
+  }
+  return bytes;
+}
+
 void Mixer::Play(Sound* sound, bool paused, ChannelHandle& handle) {
   if (sound->IsStream()) {
     StopSound(sound);
@@ -220,10 +228,18 @@ AudioResult Mixer::SetLoopCount(ChannelHandle handle, int32_t loopCount) {
 }
 
 AudioResult Mixer::SetPositionMs(ChannelHandle handle, uint32_t milliseconds) {
-  return WithChannel(handle, [milliseconds](Channel& channel) {
-    const uint64_t frame = static_cast<uint64_t>(milliseconds) * channel.sound->GetSampleRate() / 1000;
-    if (frame >= channel.sound->GetLengthFrames()) {
+  return WithChannel(handle, [this, milliseconds](Channel& channel) {
+    Sound& sound = *channel.sound;
+    const uint64_t frame = static_cast<uint64_t>(milliseconds) * sound.GetSampleRate() / 1000;
+    if (frame >= sound.GetLengthFrames()) {
       return AudioResult::kInvalidPosition;
+    }
+    if (sound.GetSeekFadeFrames() > 0) {
+      if (channel.sounding && !channel.paused) {
+        FadeOutWhatPlays(channel);
+      }
+      // Not from the stream's window, which would play on what the fade lets go.
+      sound.Seek(static_cast<uint32_t>(frame));
     }
     channel.position = frame << 32;
     return AudioResult::kOk;
@@ -263,7 +279,15 @@ void Mixer::RetargetGains(Channel& channel) {
 void Mixer::Mix(int16_t* out, uint32_t frames, int32_t outputChannels) {
   m_mix.assign(static_cast<size_t>(frames) * 2, 0.0f);
   for (Channel& channel : m_channels) {
-    if (channel.sound != nullptr && !channel.paused && !MixChannel(channel, m_mix.data(), frames)) {
+    if (channel.sound == nullptr) {
+      continue;
+    }
+    channel.sounding = !channel.paused;
+    if (channel.paused) {
+      continue;
+    }
+    AddFadingOut(channel, m_mix.data(), frames);
+    if (!MixChannel(channel, m_mix.data(), frames)) {
       Free(channel);
     }
   }
@@ -328,6 +352,36 @@ bool Mixer::MixChannel(Channel& channel, float* mix, uint32_t frames) {
     done += count;
   }
   return true;
+}
+
+void Mixer::FadeOutWhatPlays(Channel& channel) {
+  const Sound& sound = *channel.sound;
+  const uint32_t frames = static_cast<uint32_t>(std::max<uint64_t>(
+      1, static_cast<uint64_t>(sound.GetSeekFadeFrames()) * m_outputRate / sound.GetSampleRate()));
+  std::vector<float> fading(static_cast<size_t>(frames) * 2, 0.0f);
+  // A copy plays on to its end without turning, which would seek.
+  Channel ahead = channel;
+  ahead.loopCount = 0;
+  AddFadingOut(ahead, fading.data(), frames);
+  MixChannel(ahead, fading.data(), frames);
+  // Falling evenly, as a voice that stops fades.
+  for (uint32_t i = 0; i < frames; ++i) {
+    const float gain = static_cast<float>(frames - i) / frames;
+    fading[2 * i] *= gain;
+    fading[2 * i + 1] *= gain;
+  }
+  channel.fadingOut = std::move(fading);
+  channel.fadingOutDone = 0;
+}
+
+void Mixer::AddFadingOut(Channel& channel, float* mix, uint32_t frames) {
+  const size_t left = channel.fadingOut.size() / 2 - channel.fadingOutDone;
+  const uint32_t count = static_cast<uint32_t>(std::min<size_t>(frames, left));
+  const float* fading = channel.fadingOut.data() + 2 * static_cast<size_t>(channel.fadingOutDone);
+  for (uint32_t i = 0; i < 2 * count; ++i) {
+    mix[i] += fading[i];
+  }
+  channel.fadingOutDone += count;
 }
 
 bool Mixer::WillLoop(const Channel& channel) { return channel.sound->Loops() && channel.loopCount != 0; }

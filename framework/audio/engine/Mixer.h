@@ -12,8 +12,10 @@ class Sound;
 // The channels of an audio system and their software mix. Each channel plays one sound at its
 // own frequency (linear interpolation), volume and pan, loops as its loop count says and may be
 // paused. A channel that plays a stream for the last time goes on past its length into the
-// stream's tail (a song's notes dying away), where its position lies past the length. Not
-// locked: AudioSystem serialises every call.
+// stream's tail (a song's notes dying away), where its position lies past the length. A sounding
+// channel that seeks in a song fades out what it played over the song's few milliseconds of seek
+// fade, under what it plays from the new position. Not locked: AudioSystem serialises every
+// call.
 class Mixer {
 public:
   // With volume ramping on, volume and pan changes glide over this many output frames; without,
@@ -24,9 +26,7 @@ public:
 
   // Forgets every channel and sets the number of channels and the output rate.
   void Reset(int32_t channelCount, int32_t outputRate);
-  size_t GetMemoryBytes() const {
-    return m_channels.capacity() * sizeof(Channel) + m_mix.capacity() * sizeof(float);
-  }
+  size_t GetMemoryBytes() const;
 
   // A channel for the sound, at the sound's own rate, volume 1, centre, volume ramping off and
   // loop count -1 (endless, for sounds that loop). When every channel plays, the oldest one that
@@ -49,7 +49,7 @@ public:
   // How often the sound plays again after its end: -1 endless, 0 once. Only sounds whose mode
   // loops repeat.
   AudioResult SetLoopCount(ChannelHandle handle, int32_t loopCount);
-  // kInvalidPosition past the sound's end.
+  // kInvalidPosition past the sound's end. A song seeks at once, whatever its stream holds.
   AudioResult SetPositionMs(ChannelHandle handle, uint32_t milliseconds);
   AudioResult GetPositionMs(ChannelHandle handle, uint32_t& milliseconds) const;
   AudioResult SetVolumeRamp(ChannelHandle handle, bool ramp);
@@ -75,6 +75,12 @@ private:
     float gainLeft = 0;
     float gainRight = 0;
     uint32_t rampFramesLeft = 0;
+    // Mixed in the last Mix, not paused: a seek then fades out what it plays.
+    bool sounding = false;
+    // What it played before a seek, fading out (stereo, output frames), and the frames of it
+    // mixed so far.
+    std::vector<float> fadingOut;
+    uint32_t fadingOutDone = 0;
   };
 
   Channel* Find(ChannelHandle handle);
@@ -91,6 +97,11 @@ private:
   void RetargetGains(Channel& channel);
   // Adds the channel's next frames to the stereo mix; false when it has ended.
   bool MixChannel(Channel& channel, float* mix, uint32_t frames);
+  // Keeps what the channel would play next, over its sound's seek fade, to fade out from the
+  // next mix on.
+  void FadeOutWhatPlays(Channel& channel);
+  // Adds the next frames of the channel's fading out to the stereo mix.
+  static void AddFadingOut(Channel& channel, float* mix, uint32_t frames);
   // Whether the channel plays its sound again after its end.
   static bool WillLoop(const Channel& channel);
   // Back to the start of the sound after its end; false when it does not loop again.

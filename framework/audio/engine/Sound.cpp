@@ -43,6 +43,7 @@ AudioResult Sound::Create(std::unique_ptr<uint8_t[]> bytes, size_t size, uint32_
       return AudioResult::kFileBad;
     }
     made->m_tailFrames = decoder->GetTailFrames();
+    made->m_seekFadeFrames = decoder->GetSeekFadeFrames();
     made->m_samples.resize(static_cast<size_t>(kStreamWindowFrames) * made->m_channels);
     made->m_encoded = std::move(bytes);
     made->m_encodedSize = size;
@@ -135,7 +136,16 @@ void Sound::RefillWindow(uint32_t frame) {
     std::memmove(m_samples.data(), m_samples.data() + (frame - m_windowStart) * channels,
                  kept * channels * sizeof(int16_t));
     ReadWindow(frame, kept);
-  } else if (m_decoder->Seek(frame) == AudioResult::kOk) {
+  } else {
+    Seek(frame);
+  }
+}
+
+void Sound::Seek(uint32_t frame) {
+  if (!IsStream()) {
+    return;
+  }
+  if (m_decoder->Seek(frame) == AudioResult::kOk) {
     ReadWindow(frame, 0);
   } else {
     ForgetWindow(frame);

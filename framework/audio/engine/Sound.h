@@ -29,6 +29,9 @@ public:
   // A stream's tail: frames past the length, which only a channel playing it once reaches (see
   // SoundDecoder::GetTailFrames).
   uint32_t GetTailFrames() const { return m_tailFrames; }
+  // A stream's frames over which a channel that seeks fades out what it played (see
+  // SoundDecoder::GetSeekFadeFrames); 0 where a seek simply jumps.
+  uint32_t GetSeekFadeFrames() const { return m_seekFadeFrames; }
   // The samples, the encoded file and the decoder.
   size_t GetMemoryBytes() const;
 
@@ -40,6 +43,8 @@ public:
   // A channel that reached the frame plays the sound again from its start. A stream read to its
   // length goes on from there (a song's notes die away into the new pass); otherwise it seeks.
   void LoopToStart(uint32_t reached);
+  // A stream seeks to the frame now, whatever its window holds, and fills the window from there.
+  void Seek(uint32_t frame);
 
 private:
   Sound(uint32_t mode, const SoundDecoder& decoder);
@@ -58,6 +63,7 @@ private:
   int32_t m_sampleRate;
   uint32_t m_lengthFrames;
   uint32_t m_tailFrames = 0;
+  uint32_t m_seekFadeFrames = 0;
   // The whole sound, or a stream's window.
   std::vector<int16_t> m_samples;
   // Streams only.

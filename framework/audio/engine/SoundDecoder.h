@@ -28,6 +28,9 @@ public:
   // dying away after its last event. Reading on past the length gives them until the sound is
   // silent.
   uint32_t GetTailFrames() const { return m_tailFrames; }
+  // At a seek, what was playing should fade out over this many frames under the first frames
+  // from the new position: a song's notes, which its seek stops. 0 where a seek simply jumps.
+  uint32_t GetSeekFadeFrames() const { return m_seekFadeFrames; }
 
   // Reads up to count frames from the current position into out (interleaved); fewer only at
   // the end of the data.
@@ -45,6 +48,7 @@ protected:
   int32_t m_sampleRate = 0;
   uint32_t m_lengthFrames = 0;
   uint32_t m_tailFrames = 0;
+  uint32_t m_seekFadeFrames = 0;
 };
 
 // A decoder for the bytes, chosen by their content: WAV, Ogg Vorbis, or MIDI (by the bytes or

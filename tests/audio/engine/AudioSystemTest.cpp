@@ -540,6 +540,58 @@ TEST_F(AudioSystemTest, AtALoopTurnTheNotesOfTheEndingPassDieAwayUnderTheNewPass
   EXPECT_EQ(Samples(right.begin() + 12000, right.end()), Samples(right.begin(), right.begin() + 6000));
 }
 
+TEST_F(AudioSystemTest, ASeekFadesOutWhatTheSongPlayedUnderWhatItPlaysFromThere) {
+  const std::string bank = WriteSteadyBank(0.02, 0);
+  // A on the left for a quarter second, then B on the right.
+  MidiTrackWriter track;
+  track.Controller(0, 0, 10, 0)
+      .Controller(0, 0, 7, kVoiceLevelVolume)
+      .Controller(0, 1, 10, 127)
+      .Controller(0, 1, 7, kVoiceLevelVolume)
+      .Note(0, 0, 69, 127, kSongTicksPerQuarter / 2)
+      .Note(kSongTicksPerQuarter / 2, 1, 69, 127, kSongTicksPerQuarter / 2);
+  Sound* sound = MakeMidiSound(Song(track), bank, 0);
+  ASSERT_NE(sound, nullptr);
+  struct Case {
+    const char* seek;
+    uint32_t from;  // frames played
+    uint32_t toMs;
+  };
+  const Case cases[] = {
+      {"inside A, which started before", 4800, 125},
+      {"to the start of B", 4800, 250},
+      // The stream has read on past A's end, which must not be what fades.
+      {"from the last of A", 11000, 125},
+  };
+  const uint32_t fade = 240;
+  for (const Case& test : cases) {
+    // The song from the frame, as a channel that has played nothing yet hears it.
+    ChannelHandle channel = Play(sound);
+    ASSERT_EQ(system.SetPositionMs(channel, test.toMs), AudioResult::kOk);
+    const Samples fresh = Mix(2400);
+
+    channel = Play(sound);
+    const Samples before = Mix(test.from);
+    ASSERT_EQ(system.SetPositionMs(channel, test.toMs), AudioResult::kOk);
+    const Samples after = Mix(2400);
+    for (int side = 0; side < 2; ++side) {
+      Samples heard = SideOf(before, side, test.from - 1, 1);
+      const Samples next = SideOf(after, side, 0, 2400);
+      heard.insert(heard.end(), next.begin(), next.end());
+      EXPECT_LT(SteepestStep(heard), kStopStepBound) << test.seek << ", side " << side;
+    }
+    EXPECT_EQ(Samples(after.begin() + 2 * fade, after.end()), Samples(fresh.begin() + 2 * fade, fresh.end()))
+        << test.seek << ": then the song from there";
+    EXPECT_EQ(SideOf(after, 1, 0, fade), SideOf(fresh, 1, 0, fade)) << test.seek << ": B on its frame";
+    const int held = before[2 * (test.from - 1)];
+    ASSERT_GT(held, 300) << test.seek;
+    for (uint32_t i = 0; i < fade; i += 60) {
+      EXPECT_NEAR(after[2 * i] - fresh[2 * i], held * (fade - i) / static_cast<double>(fade), 1.5)
+          << test.seek << ": A falls evenly, frame " << i;
+    }
+  }
+}
+
 TEST_F(AudioSystemTest, AMidiChannelSeeksPausesAndTurnsLikeAnyOther) {
   const std::string bank = WriteFile(".dls", EncodeDlsBank(ToneBank()));
   MidiTrackWriter track;
@@ -551,7 +603,9 @@ TEST_F(AudioSystemTest, AMidiChannelSeeksPausesAndTurnsLikeAnyOther) {
   const double loud = RmsOf(MixSide(4800, 0));
   EXPECT_EQ(system.SetPositionMs(channel, 1000), AudioResult::kInvalidPosition);
   EXPECT_EQ(system.SetPositionMs(channel, 500), AudioResult::kOk);
-  EXPECT_NEAR(FrequencyOf(MixSide(4800, 0), kRate), 882, 1) << "the second note, from its start";
+  const Samples second = MixSide(4800, 0);
+  EXPECT_NEAR(FrequencyOf(Samples(second.begin() + 240, second.end()), kRate), 882, 1)
+      << "the second note, from its start, once the first has faded";
   uint32_t milliseconds = 0;
   system.GetPositionMs(channel, milliseconds);
   EXPECT_EQ(milliseconds, 600u);
