@@ -359,7 +359,7 @@ void Mixer::FadeOutWhatPlays(Channel& channel) {
   const uint32_t frames = static_cast<uint32_t>(std::max<uint64_t>(
       1, static_cast<uint64_t>(sound.GetSeekFadeFrames()) * m_outputRate / sound.GetSampleRate()));
   std::vector<float> fading(static_cast<size_t>(frames) * 2, 0.0f);
-  // A copy plays on to its end without turning, which would seek.
+  // A copy plays on, to its end rather than turning, which would move the stream to a new pass.
   Channel ahead = channel;
   ahead.loopCount = 0;
   AddFadingOut(ahead, fading.data(), frames);
