@@ -111,6 +111,14 @@ int PeakOf(const std::vector<int16_t>& samples) {
   return peak;
 }
 
+int SteepestStep(const std::vector<int16_t>& samples) {
+  int steepest = 0;
+  for (size_t i = 1; i < samples.size(); ++i) {
+    steepest = std::max(steepest, std::abs(samples[i] - samples[i - 1]));
+  }
+  return steepest;
+}
+
 size_t FirstFrameAbove(const std::vector<int16_t>& stereo, int level) {
   for (size_t i = 0; i < stereo.size(); ++i) {
     if (std::abs(static_cast<int>(stereo[i])) > level) {

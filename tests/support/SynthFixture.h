@@ -49,5 +49,7 @@ std::vector<int16_t> SideOf(const std::vector<int16_t>& stereo, int side, size_t
 double FrequencyOf(const std::vector<int16_t>& samples, int32_t rate);
 double RmsOf(const std::vector<int16_t>& samples);
 int PeakOf(const std::vector<int16_t>& samples);
+// The largest step between two samples that follow one another.
+int SteepestStep(const std::vector<int16_t>& samples);
 // The first stereo frame with a sample above the level; the frame count when none.
 size_t FirstFrameAbove(const std::vector<int16_t>& stereo, int level);

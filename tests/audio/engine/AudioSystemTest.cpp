@@ -494,15 +494,6 @@ TEST_F(AudioSystemTest, AMidiSongPlayedOnceEndsWithItsNotesDyingAwayAndALoopTurn
   EXPECT_EQ(milliseconds, 102u);
 }
 
-// The largest step between two frames of a side, across the frames given in order.
-int SteepestStep(const Samples& side) {
-  int steepest = 0;
-  for (size_t i = 1; i < side.size(); ++i) {
-    steepest = std::max(steepest, std::abs(side[i] - side[i - 1]));
-  }
-  return steepest;
-}
-
 // The volume that puts a voice of the steady bank, placed on one side, at about 360, as in the
 // synthesizer's test of stops, and that test's bound: 360 over the 240 frames of a 5 ms fade.
 constexpr uint8_t kVoiceLevelVolume = 27;

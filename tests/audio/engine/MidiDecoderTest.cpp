@@ -123,10 +123,7 @@ TEST(MidiDecoder, PastItsLastEventASongLetsItsNotesDieAwayForAFewSecondsAtMost) 
     ASSERT_GE(left.size(), 24000 + test.tailFrames) << test.releaseSeconds;
     const double held = left[23999];
     ASSERT_GT(held, 3000);
-    int steepest = 0;
-    for (size_t i = 24000; i < 24000 + test.tailFrames; ++i) {
-      steepest = std::max(steepest, std::abs(left[i] - left[i - 1]));
-    }
+    const int steepest = SteepestStep(Samples(left.begin() + 23999, left.begin() + 24000 + test.tailFrames));
     EXPECT_LE(steepest, held / 240 + 1) << test.releaseSeconds << ": no faster than a 5 ms fade";
     EXPECT_LE(std::abs(left[24000 + test.tailFrames - 1]), 1) << test.releaseSeconds;
     EXPECT_EQ(PeakOf(Samples(left.begin() + 24000 + test.tailFrames, left.end())), 0) << test.releaseSeconds;

@@ -30,6 +30,15 @@ uint32_t AddTone(DlsBankToWrite& bank, uint32_t period) {
   return static_cast<uint32_t>(bank.waves.size() - 1);
 }
 
+// The largest step of the left side of the stereo mix, from the level before it on.
+float SteepestLeftStep(float before, const std::vector<float>& mix) {
+  float steepest = std::fabs(mix[0] - before);
+  for (size_t i = 2; i < mix.size(); i += 2) {
+    steepest = std::max(steepest, std::fabs(mix[i] - mix[i - 2]));
+  }
+  return steepest;
+}
+
 // A note of a second at the tick on the channel, after the controller settings.
 MidiTrackWriter OneNote(uint8_t channel, uint8_t key, uint8_t velocity = 100,
                         std::vector<std::pair<uint8_t, uint8_t>> controllers = {}) {
@@ -369,12 +378,8 @@ TEST(MidiSynth, AVoiceThatStopsAtOnceFadesOutWithoutAClick) {
     synth.HandleMessage(test.message[0], test.message[1], test.message[2]);
     std::fill(mix.begin(), mix.end(), 0.0f);
     synth.Render(mix.data(), 4800);
-    float steepest = std::fabs(mix[0] - before);
-    for (size_t i = 2; i < mix.size(); i += 2) {
-      steepest = std::max(steepest, std::fabs(mix[i] - mix[i - 2]));
-    }
     // The voice's 360 over the 240 frames of a 5 ms fade.
-    EXPECT_LT(steepest, 2.5f) << test.stop;
+    EXPECT_LT(SteepestLeftStep(before, mix), 2.5f) << test.stop;
     EXPECT_NEAR(mix[2 * 4799], before * test.levelAfter, 0.5f) << test.stop;
   }
 }
@@ -401,11 +406,7 @@ TEST(MidiSynth, NotesLetGoAtTheEndOfAPassDieAwayDeafToTheirChannelAndFadeWhenTol
   }
   std::fill(mix.begin(), mix.end(), 0.0f);
   synth.Render(mix.data(), 5280);
-  float steepest = std::fabs(mix[0] - held);
-  for (size_t i = 2; i < mix.size(); i += 2) {
-    steepest = std::max(steepest, std::fabs(mix[i] - mix[i - 2]));
-  }
-  EXPECT_LT(steepest, 2.5f) << "the old note falls on its own side, at its own volume";
+  EXPECT_LT(SteepestLeftStep(held, mix), 2.5f) << "the old note falls on its own side, at its own volume";
   EXPECT_NEAR(mix[2 * 4799], held * std::pow(10.0f, -96.0f * 0.1f / 10 / 20), 1) << "by its release";
   EXPECT_EQ(mix[2 * 5040], 0.0f) << "then fades out over 5 ms";
   EXPECT_NEAR(mix[2 * 5279 + 1], 8000, 1) << "the new note alone on the right, at full volume";
